@@ -1,0 +1,42 @@
+// The fifteen game kinds with their key words, menu titles and standard round counts.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace kalv {
+
+using GameKind = int;  // 1..15, 0 for none
+
+inline constexpr GameKind kGameKinds = 15;
+
+namespace game {
+inline constexpr GameKind CountUp = 1;
+inline constexpr GameKind CricketCountUp = 2;
+inline constexpr GameKind Rotation = 3;
+inline constexpr GameKind EaglesEye = 4;
+inline constexpr GameKind G301 = 5;
+inline constexpr GameKind G501 = 6;
+inline constexpr GameKind G701 = 7;
+inline constexpr GameKind Cricket = 8;
+inline constexpr GameKind RoundTheClock = 9;
+inline constexpr GameKind ArrangeMania = 10;
+inline constexpr GameKind G901 = 11;
+inline constexpr GameKind G1101 = 12;
+inline constexpr GameKind G1501 = 13;
+inline constexpr GameKind HalfIt = 14;
+inline constexpr GameKind BullShoot = 15;
+}  // namespace game
+
+struct GameKindInfo {
+    const char* keyWord;  // for IDX_GAME_, FC_GAME_, BC_GAME_
+    const char* title;    // menu title, with its two leading blanks
+    int standardRounds;   // 0 where the game decides its own count
+};
+
+// Info of kinds 1..15; kind 0 or out of range gives an empty entry.
+const GameKindInfo& GameKindOf(GameKind kind);
+
+bool IsZeroOne(GameKind kind);
+
+}  // namespace kalv

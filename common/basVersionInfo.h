@@ -1,0 +1,11 @@
+// The captions by which the programs find each other's windows.
+#pragma once
+
+#include <string>
+
+namespace kalv {
+
+inline const std::string MainCaption = "Kalvendo Velmar ver0.081";
+inline const std::string PortCaption = MainCaption + " USBIO";
+
+}  // namespace kalv

@@ -1,0 +1,63 @@
+#include "forms/Controls.h"
+
+#include "forms/Form.h"
+#include "host/Host.h"
+
+namespace kalv {
+
+Control::Control(Form* form, ControlKind kind, std::string name, int index)
+    : form_(form), kind_(kind), name_(std::move(name)), index_(index) {
+    form_->add(this);
+}
+
+void Control::touch() { revision_ = form_->nextRevision(); }
+
+void Control::move(int l, int t, int w, int h) {
+    left = l;
+    top = t;
+    width = w;
+    height = h;
+}
+
+bool Control::isShown() const {
+    for (const Control* c = this; c != nullptr; c = c->parent) {
+        if (!c->visible) return false;
+    }
+    return true;
+}
+
+Label::Label(Form* form, std::string name, int index)
+    : Control(form, ControlKind::Label, std::move(name), index) {}
+
+Button::Button(Form* form, std::string name, int index)
+    : Control(form, ControlKind::Button, std::move(name), index) {}
+
+CheckBox::CheckBox(Form* form, std::string name, int index)
+    : Control(form, ControlKind::CheckBox, std::move(name), index) {}
+
+OptionButton::OptionButton(Form* form, std::string name, int index)
+    : Control(form, ControlKind::OptionButton, std::move(name), index) {}
+
+ComboBox::ComboBox(Form* form, std::string name, int index)
+    : Control(form, ControlKind::ComboBox, std::move(name), index) {
+    backColor = colors::White;
+}
+
+Frame::Frame(Form* form, std::string name, int index)
+    : Control(form, ControlKind::Frame, std::move(name), index) {}
+
+PictureBox::PictureBox(Form* form, std::string name, int index)
+    : Control(form, ControlKind::PictureBox, std::move(name), index) {}
+
+Timer::Timer(Form* form, std::string name, int intervalMs)
+    : Control(form, ControlKind::Timer, std::move(name)) {
+    enabled = false;
+    interval = intervalMs;
+}
+
+void Timer::touch() {
+    Control::touch();
+    form().host().timerChanged(*this);
+}
+
+}  // namespace kalv

@@ -1,0 +1,51 @@
+// Every service the operating system gives the programs. The core calls only this interface;
+// the Qt host serves the real program, the test host runs on a virtual clock.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace kalv {
+
+class Form;
+class Timer;
+
+// A window found on the window bus; empty when nothing was found.
+struct WindowHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const WindowHandle&) const = default;
+};
+
+enum class WindowMessage { KeyDown, KeyUp, Close, LeftDoubleClick };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Milliseconds of a steady clock; only differences matter.
+    virtual std::int64_t nowMs() = 0;
+    // Wall-clock date and time.
+    virtual std::chrono::system_clock::time_point wallNow() = 0;
+
+    // A timer's enabled state or interval was set: (re)arm it from now, or stop it.
+    virtual void timerChanged(Timer& timer) = 0;
+    // A form goes away: its timers must never fire again.
+    virtual void formDestroyed(const Form& form) = 0;
+
+    // Block the program for ms milliseconds; nothing else runs meanwhile.
+    virtual void wait(int ms) = 0;
+    // Let pending window events (input, posted messages, due timers) run.
+    virtual void doEvents() = 0;
+
+    // The window bus between the programs.
+    virtual WindowHandle findWindow(const std::string& caption) = 0;
+    virtual void postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) = 0;
+
+    virtual void beep() = 0;
+    // A modal notice with one OK button.
+    virtual void messageBox(const std::string& text, const std::string& title) = 0;
+};
+
+}  // namespace kalv

@@ -1,0 +1,18 @@
+#include "GameState.h"
+
+namespace kalv {
+
+void GameState::ClearForNewGame() {
+    iScore = {};
+    iRoundStartScore = {};
+    iDartPoints = {};
+    strDartCode = {};
+    iHistPoints = {};
+    strHistCode = {};
+    iRoundScore = {};
+    iBusts = {};
+    strGameCode = {};
+    strResultText = {};
+}
+
+}  // namespace kalv

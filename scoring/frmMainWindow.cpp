@@ -1,0 +1,270 @@
+#include "frmMainWindow.h"
+
+#include "basGameKind.h"
+#include "basSegment.h"
+#include "basVersionInfo.h"
+
+namespace kalv {
+
+namespace {
+
+constexpr Color kBoardBack = colors::Black;
+constexpr Color kHeaderBack = 0x00602000;  // dark blue band over the figures
+constexpr Color kFigure = colors::White;
+constexpr Color kPadBack = 0x00303030;
+
+void Style(Control& c, Color fore, Color back, double size, Align align = Align::Center,
+           bool bold = true) {
+    c.foreColor = fore;
+    c.backColor = back;
+    c.fontSize = size;
+    c.alignment = align;
+    c.fontBold = bold;
+}
+
+}  // namespace
+
+frmMainWindow::frmMainWindow(Host& host, RunningSettings runningSettings)
+    : Form(host, "frmMainWindow", kWidth, kHeight), settings(std::move(runningSettings)) {
+    root().caption = MainCaption;
+    root().backColor = colors::Black;
+    tmrStartBusy.interval = settings.BUSYTIME;
+    Layout();
+    WireEvents();
+    optPlayers[2].value = true;
+    SelectGame(3);
+    ShowMenu();
+}
+
+void frmMainWindow::Layout() {
+    LayoutMenu();
+    LayoutBoard();
+    LayoutDirectInput();
+
+    lblMessage.move(240, 10680, 2400, 480);
+    Style(lblMessage, 0x0000FF00, colors::Black, 14, Align::Left, false);
+    lblMessage.caption = "READY";
+
+    btnStart.caption = "START  /\r\nPLAYER CHANGE";
+    btnStart.move(11640, 10560, 3480, 840);
+    Style(btnStart, colors::Black, colors::ButtonFace, 14);
+}
+
+void frmMainWindow::LayoutMenu() {
+    lblGameType.move(720, 720, 13920, 1680);
+    Style(lblGameType, colors::White, colors::Black, 54, Align::Center);
+    btnGameChg[0].caption = "<";
+    btnGameChg[0].toolTip = "Select Prev GAME";
+    btnGameChg[0].move(8760, 10560, 1320, 840);
+    btnGameChg[1].caption = ">";
+    btnGameChg[1].toolTip = "Select Next GAME";
+    btnGameChg[1].move(10200, 10560, 1320, 840);
+    for (int i = 0; i <= 1; ++i) Style(btnGameChg[i], colors::Black, colors::ButtonFace, 28);
+
+    fraPlayers.caption = "PLAYERS";
+    fraPlayers.move(1440, 2880, 12480, 1560);
+    Style(fraPlayers, colors::White, colors::Black, 16, Align::Left);
+    for (int i = 1; i <= 4; ++i) {
+        OptionButton& opt = optPlayers[i];
+        opt.parent = &fraPlayers;
+        opt.caption = std::to_string(i);
+        opt.move(480 + (i - 1) * 3000, 480, 2400, 840);
+        Style(opt, kPlayerColor[static_cast<std::size_t>(i)], colors::Black, 36, Align::Left);
+    }
+
+    fraOptions.caption = "Options";
+    fraOptions.move(1440, 4800, 12480, 3600);
+    Style(fraOptions, colors::White, colors::Black, 16, Align::Left);
+    for (int i = 0; i <= 5; ++i) {
+        CheckBox& chk = chkOption[i];
+        chk.parent = &fraOptions;
+        chk.move(480 + (i % 2) * 6000, 480 + (i / 2) * 840, 5400, 720);
+        Style(chk, colors::White, colors::Black, 24, Align::Left);
+    }
+    chkDispTotal.parent = &fraOptions;
+    chkDispTotal.caption = "Display Max Round";
+    chkDispTotal.move(480, 2880, 5400, 600);
+    Style(chkDispTotal, colors::White, colors::Black, 16, Align::Left, false);
+}
+
+void frmMainWindow::LayoutBoard() {
+    picBackFrame.move(0, 0, kWidth, 10440);
+    picBackFrame.backColor = kBoardBack;
+
+    auto board = [this](Control& c, int l, int t, int w, int h) {
+        c.parent = &picBackFrame;
+        c.move(l, t, w, h);
+    };
+    board(lblHeader[1], 120, 120, 15120, 360);
+    Style(lblHeader[1], kFigure, kHeaderBack, 12, Align::Left);
+    board(lblRound, 120, 480, 4920, 1200);
+    board(lblRoundScore, 5220, 480, 4920, 1200);
+    board(lblDart, 10320, 480, 4920, 1200);
+    for (Label* l : {&lblRound, &lblRoundScore, &lblDart}) Style(*l, kFigure, kBoardBack, 54);
+
+    board(lblShootAt, 120, 1740, 15120, 420);
+    Style(lblShootAt, kFigure, kBoardBack, 18);
+    board(lblScore, 120, 2160, 15120, 4095);
+    Style(lblScore, kFigure, kBoardBack, 210);
+    board(lblScoreAll, 120, 2160, 2640, 7200);
+    Style(lblScoreAll, kFigure, kBoardBack, 10, Align::Left, false);
+    lblScoreAll.fontName = "Monospace";
+    lblScoreAll.transparent = true;
+
+    for (int d = 1; d <= 3; ++d) {
+        board(lblCount[d], 120 + (d - 1) * 5100, 6300, 4920, 960);
+        Style(lblCount[d], kFigure, kBoardBack, 36);
+    }
+    for (int p = 1; p <= 4; ++p) {
+        const Color color = kPlayerColor[static_cast<std::size_t>(p)];
+        board(lblPlayerCount[p], 360 + (p - 1) * 3360, 7380, 3240, 1500);
+        Style(lblPlayerCount[p], color, colors::Black, 64);
+        board(lblPlayerLabel[p], 360 + (p - 1) * 3360, 8880, 3240, 480);
+        Style(lblPlayerLabel[p], color, colors::Black, 18);
+    }
+    board(lblFooter, 120, 9420, 15120, 900);
+    Style(lblFooter, kFigure, kBoardBack, 36);
+}
+
+void frmMainWindow::LayoutDirectInput() {
+    constexpr int kColumn = 540;
+    constexpr int kRow = 250;
+    fraDirectInput.move(120, 120, 3 * kColumn + 120, 23 * kRow + 240);
+    fraDirectInput.caption = "";
+    fraDirectInput.backColor = kPadBack;
+    fraDirectInput.visible = false;
+
+    const char* heads[] = {"S", "D", "T"};
+    for (int c = 0; c <= 2; ++c) {
+        Label& head = lblDirectInput[c];
+        head.parent = &fraDirectInput;
+        head.caption = heads[c];
+        head.move(60 + c * kColumn, 60, kColumn, kRow);
+        Style(head, colors::White, kPadBack, 9);
+    }
+    for (int n = 1; n <= 20; ++n) {
+        const int top = 60 + (21 - n) * kRow;
+        ControlArray<Button>* columns[] = {&btnSegmentS, &btnSegmentD, &btnSegmentT};
+        for (int c = 0; c <= 2; ++c) {
+            Button& b = (*columns[c])[n];
+            b.parent = &fraDirectInput;
+            b.caption = std::to_string(n);
+            b.move(60 + c * kColumn, top, kColumn, kRow);
+            b.fontSize = 8;
+        }
+    }
+    const char* bulls[] = {"S-BULL", "D-BULL"};
+    for (int i = 0; i <= 1; ++i) {
+        Button& b = btnSegmentBULL[i];
+        b.parent = &fraDirectInput;
+        b.caption = bulls[i];
+        b.move(60 + i * (3 * kColumn / 2), 60 + 21 * kRow, 3 * kColumn / 2, kRow);
+        b.fontSize = 8;
+    }
+    btnSegmentOUT.parent = &fraDirectInput;
+    btnSegmentOUT.caption = "OUT-BOARD";
+    btnSegmentOUT.move(60, 60 + 22 * kRow, 3 * kColumn, kRow);
+    btnSegmentOUT.fontSize = 8;
+}
+
+void frmMainWindow::WireEvents() {
+    btnStart.onClick = [this] { btnStart_Click(); };
+    btnGameChg[0].onClick = [this] { SelectGame(0); };
+    btnGameChg[1].onClick = [this] { SelectGame(1); };
+    onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
+    onDblClick = [this] { Form_DblClick(); };
+    picBackFrame.onDblClick = [this] { Form_DblClick(); };
+
+    tmrStartBusy.onTimer = [this] { tmrStartBusy_Timer(); };
+    tmrKeyJudge.onTimer = [this] { tmrKeyJudge_Timer(); };
+    tmrBlink.onTimer = [this] { tmrBlink_Timer(); };
+
+    auto pad = [this](Button& b, std::string code) {
+        b.onClick = [this, code] {
+            fraDirectInput.enabled = false;
+            SubmitHit(code);
+            fraDirectInput.enabled = true;
+        };
+    };
+    for (int n = 1; n <= 20; ++n) {
+        const std::string digits = (n < 10 ? "0" : "") + std::to_string(n);
+        pad(btnSegmentS[n], "S" + digits);
+        pad(btnSegmentD[n], "D" + digits);
+        pad(btnSegmentT[n], "T" + digits);
+        btnSegmentS[n].toolTip = "SINGLE " + std::to_string(n) + " (" + std::to_string(n) + ")";
+        btnSegmentD[n].toolTip = "DOUBLE " + std::to_string(n) + " (" + std::to_string(2 * n) + ")";
+        btnSegmentT[n].toolTip = "TRIPLE " + std::to_string(n) + " (" + std::to_string(3 * n) + ")";
+    }
+    pad(btnSegmentBULL[0], "SBL");
+    pad(btnSegmentBULL[1], "DBL");
+    pad(btnSegmentOUT, kOutBoard);
+    btnSegmentBULL[0].toolTip = "S-BULL (25 or 50)";
+    btnSegmentBULL[1].toolTip = "D-BULL (50)";
+    btnSegmentOUT.toolTip = "OUT (0)";
+
+    // The pad walks down the left edge on a double click, out of the player's way.
+    auto movePad = [this] {
+        const int next = fraDirectInput.top == 120 ? 2580 : fraDirectInput.top == 2580 ? 5040 : 120;
+        fraDirectInput.top = next;
+    };
+    fraDirectInput.onDblClick = movePad;
+    for (int c = 0; c <= 2; ++c) lblDirectInput[c].onDblClick = movePad;
+}
+
+// Steps through the game kinds; the title and the options follow the selected kind.
+void frmMainWindow::SelectGame(int command) {
+    if (command == 0 || command == 1) {
+        if (g.iCurPlayer != 0) return;
+        if (g.bGameOver) {
+            g.bGameOver = false;
+            tmrBlink.enabled = false;
+            ShowBoard(false);
+            btnStart.enabled = true;
+        }
+        const int step = command == 1 ? 1 : kGameKinds - 1;
+        g.iGameKind = (g.iGameKind - 1 + step) % kGameKinds + 1;
+    }
+    lblGameType.caption = GameKindOf(g.iGameKind).title;
+    lblGameType.foreColor = colors::White;
+    lblGameType.backColor = colors::Black;
+    fraPlayers.visible = true;
+    static const char* kZeroOneOptions[] = {"Fat Bull",   "Double In",  "Master In",
+                                            "Double Out", "Master Out", "No Bulls"};
+    const bool zeroOne = IsZeroOne(g.iGameKind);
+    for (int i = 0; i <= 5; ++i) {
+        chkOption[i].caption = zeroOne ? kZeroOneOptions[i] : "---";
+        chkOption[i].enabled = zeroOne;
+        if (!zeroOne) chkOption[i].value = false;
+    }
+}
+
+// The menu state: board hidden, menu controls shown.
+void frmMainWindow::ShowMenu() {
+    g.iCurPlayer = 0;
+    ShowBoard(false);
+    lblShootAt.visible = false;
+    fraDirectInput.visible = false;
+    btnGameChg[0].visible = true;
+    btnGameChg[1].visible = true;
+    fraOptions.enabled = true;
+    btnStart.enabled = true;
+    PostLamp(48);
+}
+
+void frmMainWindow::HideMenuControls() {
+    btnGameChg[0].visible = false;
+    btnGameChg[1].visible = false;
+    fraPlayers.visible = false;
+    lblGameType.foreColor = colors::GrayText;
+    lblGameType.backColor = colors::ButtonFace;
+}
+
+void frmMainWindow::ShowBoard(bool visible) {
+    picBackFrame.visible = visible;
+    fraOptions.visible = !visible;
+    chkDispTotal.visible = !visible;
+    lblGameType.visible = !visible;
+    if (!visible) fraPlayers.visible = true;
+}
+
+}  // namespace kalv

@@ -1,0 +1,125 @@
+// The main window: the game board, the menu controls it needs, and the game flow that turns
+// START / PLAYER CHANGE and a stream of hits into games.
+#pragma once
+
+#include <string>
+
+#include "GameState.h"
+#include "forms/Form.h"
+
+namespace kalv {
+
+// Settings the game flow works with, as read at start-up.
+struct RunningSettings {
+    int BUSYTIME = 4000;    // ms START / PLAYER CHANGE stays refused after a press
+    int SCANTIME = 1500;    // ms of quiet before the next key counts
+    int REMOVETIME = 7500;  // ms of the hit hold after a player change (with HOLDADDCHG)
+    bool HOLDADDCHG = false;
+    bool DSPALLSCORE = false;  // show the running score sheet
+    bool INBULLSOUND = false;  // under Fat Bull the bulls show "S-BULL" / "D-BULL"
+    PerPlayer<std::string> DEFNAME{};  // default names of the slots; empty gives "PLAYERn"
+};
+
+class frmMainWindow : public Form {
+public:
+    // Design size of the window in twips (1024 x 768 pixels at 15 twips a pixel).
+    static constexpr int kWidth = 15360;
+    static constexpr int kHeight = 11520;
+
+    explicit frmMainWindow(Host& host, RunningSettings settings = {});
+
+    GameState g;
+    RunningSettings settings;
+    // Display name of each slot for the running game.
+    PerPlayer<std::string> strPlayerName{};
+
+    // Menu controls the game start reads.
+    Label lblGameType{this, "lblGameType"};
+    ControlArray<Button> btnGameChg{this, "btnGameChg", 0, 1};
+    Frame fraPlayers{this, "fraPlayers"};
+    ControlArray<OptionButton> optPlayers{this, "optPlayers", 1, 4};
+    Frame fraOptions{this, "fraOptions"};
+    ControlArray<CheckBox> chkOption{this, "chkOption", 0, 5};
+    CheckBox chkDispTotal{this, "chkDispTotal"};
+
+    // The game board.
+    PictureBox picBackFrame{this, "picBackFrame"};
+    ControlArray<Label> lblHeader{this, "lblHeader", 1, 1};
+    Label lblRound{this, "lblRound"};
+    Label lblRoundScore{this, "lblRoundScore"};
+    Label lblDart{this, "lblDart"};
+    Label lblShootAt{this, "lblShootAt"};
+    Label lblScore{this, "lblScore"};
+    ControlArray<Label> lblCount{this, "lblCount", 1, 3};
+    ControlArray<Label> lblPlayerCount{this, "lblPlayerCount", 1, 4};
+    ControlArray<Label> lblPlayerLabel{this, "lblPlayerLabel", 1, 4};
+    Label lblFooter{this, "lblFooter"};
+    Label lblScoreAll{this, "lblScoreAll"};
+
+    // The on-screen segment pad.
+    Frame fraDirectInput{this, "fraDirectInput"};
+    ControlArray<Label> lblDirectInput{this, "lblDirectInput", 0, 2};
+    ControlArray<Button> btnSegmentS{this, "btnSegmentS", 1, 20};
+    ControlArray<Button> btnSegmentD{this, "btnSegmentD", 1, 20};
+    ControlArray<Button> btnSegmentT{this, "btnSegmentT", 1, 20};
+    ControlArray<Button> btnSegmentBULL{this, "btnSegmentBULL", 0, 1};
+    Button btnSegmentOUT{this, "btnSegmentOUT"};
+
+    Label lblMessage{this, "lblMessage"};
+    Button btnStart{this, "btnStart"};
+
+    Timer tmrStartBusy{this, "tmrStartBusy"};
+    Timer tmrKeyJudge{this, "tmrKeyJudge"};
+    Timer tmrBlink{this, "tmrBlink", 500};
+
+    // Game flow.
+    void PressStart();
+    void DeliverHit(const std::string& code);
+    void DispatchHit(const std::string& code, int player, int round, int dart);
+    void SetHitHold(bool on);
+    void ShowScoreSheet(int player, int round, int dart, bool bCompletedOnly);
+    void ShowTurn(int player);
+
+    // A hit entered by hand (on-screen pad), judged by the same gates as a key from the board.
+    bool SubmitHit(const std::string& code);
+
+    // Window events.
+    void Form_KeyUp(int keyCode, int shift);
+    void Form_DblClick();
+    void btnStart_Click();
+    void SelectGame(int command);
+
+    // Pieces of the game flow the games share.
+    void StartRoutinePrologue();
+    // The common turn start; the hooks let a game add its texts after the turn display and
+    // after the footer. Returns false when the round limit ended the game.
+    bool CommonTurnStart(bool bRetry, void (*afterTurnDisplay)(frmMainWindow&),
+                         void (*afterFooter)(frmMainWindow&));
+    void StartBlink();
+    // The common game end, after the game has built its results: the board shows shownPlayer,
+    // the footer names the winner and the game's closing figure.
+    void CommonGameEnd(int shownPlayer, int winner, const std::string& closingFigure);
+    void StoreCurrentRound(int player, int round);
+    void HideMenuControls();
+    void ShowBoard(bool visible);
+    void PostLamp(int code);
+
+    bool IsHoldRunning() const { return tmrKeyJudge.enabled; }
+
+private:
+    void Layout();
+    void LayoutMenu();
+    void LayoutBoard();
+    void LayoutDirectInput();
+    void WireEvents();
+    void EndHold();
+    void NewGamePreparation();
+    void ShowMenu();
+    void SetBoardHeader();
+
+    void tmrStartBusy_Timer();
+    void tmrKeyJudge_Timer();
+    void tmrBlink_Timer();
+};
+
+}  // namespace kalv

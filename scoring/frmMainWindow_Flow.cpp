@@ -1,0 +1,286 @@
+// The turn cycle: START / PLAYER CHANGE, hits, holds, the blink and the game end.
+#include <algorithm>
+
+#include "basGames.h"
+#include "basKeyStateAPI.h"
+#include "basSegment.h"
+#include "basVersionInfo.h"
+#include "basZeroOne.h"
+#include "frmMainWindow.h"
+#include "host/Host.h"
+
+namespace kalv {
+
+namespace {
+
+constexpr int kKeySpace = 32;
+constexpr int kHitHoldMs = 500;
+
+std::string DefaultName(const std::string& setting, int slot) {
+    std::string name;
+    for (char c : setting) {
+        if (c != '"') name += c;
+    }
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return "PLAYER" + std::to_string(slot);
+    const auto last = name.find_last_not_of(' ');
+    return name.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+const GameRoutines* RoutinesOf(GameKind kind) {
+    static const GameRoutines zeroOne{StartZeroOne, HitZeroOne, EndZeroOne};
+    if (IsZeroOne(kind)) return &zeroOne;
+    return nullptr;
+}
+
+void frmMainWindow::btnStart_Click() { PressStart(); }
+
+void frmMainWindow::PressStart() {
+    if (g.bBusy || tmrStartBusy.enabled || g.bRoboTurn || g.bRobo2Turn) return;
+
+    if (g.bGameOver) {
+        // Leaving the result screen; the next press starts a new game.
+        g.bGameOver = false;
+        g.iBlinkPhase = 0;
+        tmrBlink.enabled = false;
+        btnStart.backColor = colors::ButtonFace;
+        ShowBoard(false);
+        btnStart.enabled = true;
+        return;
+    }
+
+    PostLamp(54);
+    btnStart.enabled = false;
+    g.bBusy = true;
+    tmrStartBusy.interval = settings.BUSYTIME;
+    tmrStartBusy.enabled = true;
+    if (g.iCurPlayer == 0) NewGamePreparation();
+    SetBoardHeader();
+    if (const GameRoutines* game = RoutinesOf(g.iGameKind)) {
+        game->start(*this, false);
+    } else {
+        host().messageBox("Sorry! " + std::string(GameKindOf(g.iGameKind).title) + " is not ready.",
+                          "GAME TYPE");
+    }
+}
+
+void frmMainWindow::NewGamePreparation() {
+    g.iRoboSlot = kNoRoboSlot;
+    g.iRobo2Slot = kNoRoboSlot;
+    g.bHandicap = false;
+    lblScoreAll.caption = "";
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+        strPlayerName[p] = DefaultName(settings.DEFNAME[p], p);
+        lblPlayerLabel[p].caption = strPlayerName[p];
+    }
+    g.iPlayers = 1;
+    for (int i = 1; i <= 4; ++i) {
+        if (optPlayers[i].value) g.iPlayers = static_cast<std::int16_t>(i);
+    }
+    g.dtGameStart = host().wallNow();
+    g.bGameOver = false;
+    g.bRoundChanged = false;
+    lblFooter.caption = "START";
+    g.ClearForNewGame();
+    for (int p = 1; p <= kMaxPlayers; ++p) lblPlayerCount[p].fontSize = 64;
+}
+
+void frmMainWindow::SetBoardHeader() {
+    switch (g.iGameKind) {
+        case game::Rotation:
+        case game::RoundTheClock:
+            lblHeader[1].caption =
+                "  ROUND                                  PERCENTAGE                                   DART";
+            break;
+        case game::BullShoot:
+            lblHeader[1].caption =
+                "  ROUND                                                                                          DART";
+            break;
+        default:
+            lblHeader[1].caption =
+                "  ROUND                                 ROUND SCORE                                   DART";
+            break;
+    }
+}
+
+void frmMainWindow::StartRoutinePrologue() {
+    fraOptions.enabled = false;
+    g.iBlinkPhase = 0;
+    btnStart.backColor = colors::ButtonFace;
+    lblDart.caption = "1";
+    lblRoundScore.caption = "0";
+}
+
+bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, void (*afterTurnDisplay)(frmMainWindow&),
+                                    void (*afterFooter)(frmMainWindow&)) {
+    const int p = g.iCurPlayer;
+    if (g.iRound > g.iMaxRound) {
+        RoutinesOf(g.iGameKind)->end(*this, g.iPlayers, g.iMaxRound, g.iDart, true);
+        return false;
+    }
+    if (!(p == 1 && g.iDart == 0)) lblFooter.caption = "REMOVE DARTS";
+    lblRound.caption = chkDispTotal.value
+                           ? std::to_string(g.iRound) + " / " + std::to_string(g.iMaxRound)
+                           : std::to_string(g.iRound);
+    if (g.iRound == 1) {
+        for (int d = 1; d <= 3; ++d) lblCount[d].caption = "";
+        lblScoreAll.caption = "";
+    } else {
+        ShowScoreSheet(p, g.iRound, 0, true);
+    }
+    ShowTurn(p);
+    if (afterTurnDisplay) afterTurnDisplay(*this);
+
+    g.iDart = 0;
+    for (int d = 1; d <= 3; ++d) {
+        lblCount[d].caption = "";
+        g.iDartPoints[d] = 0;
+        g.strDartCode[d].clear();
+    }
+    tmrKeyJudge.interval = settings.REMOVETIME;
+    SetHitHold(true);
+    lblFooter.caption = strPlayerName[p] + ": THROW DARTS";
+    if (afterFooter) afterFooter(*this);
+
+    if (settings.HOLDADDCHG) {
+        host().wait(settings.SCANTIME);
+    } else {
+        tmrKeyJudge.interval = kHitHoldMs;
+        SetHitHold(true);
+        EndHold();
+    }
+    btnStart.enabled = true;
+    return true;
+}
+
+void frmMainWindow::DeliverHit(const std::string& code) {
+    lblMessage.caption = "BUSY1";
+    tmrKeyJudge.interval = kHitHoldMs;
+    SetHitHold(true);
+    if (g.iDart < 3) {
+        ++g.iDart;
+        lblDart.caption = std::to_string(g.iDart);
+        DispatchHit(code, g.iCurPlayer, g.iRound, g.iDart);
+    } else {
+        host().beep();
+    }
+}
+
+void frmMainWindow::DispatchHit(const std::string& code, int player, int round, int dart) {
+    if (const GameRoutines* game = RoutinesOf(g.iGameKind)) game->hit(*this, code, player, round, dart);
+}
+
+bool frmMainWindow::SubmitHit(const std::string& code) {
+    if (g.iCurPlayer == 0 || g.bRoboTurn || g.bRobo2Turn) return false;
+    if (g.bBusy) {
+        lblMessage.caption = "BUSY2";
+        return false;
+    }
+    if (!btnStart.enabled) {
+        lblMessage.caption = "BUSY3";
+        return false;
+    }
+    DeliverHit(code);
+    return true;
+}
+
+void frmMainWindow::SetHitHold(bool on) {
+    // Switching on restarts the hold, so it always lasts its interval from now.
+    tmrKeyJudge.enabled = false;
+    if (on) {
+        tmrKeyJudge.enabled = true;
+        lblMessage.caption = "HOLD";
+    }
+}
+
+void frmMainWindow::EndHold() {
+    tmrKeyJudge.enabled = false;
+    lblMessage.caption = "OK";
+    g.bBusy = false;
+}
+
+void frmMainWindow::tmrKeyJudge_Timer() { EndHold(); }
+
+void frmMainWindow::tmrStartBusy_Timer() {
+    tmrStartBusy.enabled = false;
+    EndHold();
+    btnStart.enabled = true;
+    PostLamp(48);
+}
+
+void frmMainWindow::StartBlink() {
+    g.iBlinkPhase = 1;
+    tmrBlink.enabled = true;
+}
+
+void frmMainWindow::tmrBlink_Timer() {
+    switch (g.iBlinkPhase) {
+        case 1:
+            btnStart.backColor = colors::Red;
+            g.iBlinkPhase = 2;
+            PostLamp(49);
+            break;
+        case 2:
+            btnStart.backColor = colors::ButtonFace;
+            g.iBlinkPhase = 1;
+            PostLamp(48);
+            break;
+        default:
+            btnStart.backColor = colors::ButtonFace;
+            tmrBlink.enabled = false;
+            PostLamp(48);
+            return;
+    }
+    if (!g.bGameOver) lblFooter.caption = "PRESS PLAYER CHANGE";
+}
+
+void frmMainWindow::StoreCurrentRound(int player, int round) {
+    for (int d = 1; d <= 3; ++d) {
+        g.iHistPoints[player][round][d] = g.iDartPoints[d];
+        g.strHistCode[player][round][d] = PadCode(g.strDartCode[d]);
+    }
+}
+
+void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string& closingFigure) {
+    g.bRoboTurn = false;
+    g.bRobo2Turn = false;
+    lblScoreAll.caption = "";
+    lblScoreAll.visible = false;
+    g.iRound = 0;
+    g.iCurPlayer = 0;
+    ShowTurn(shownPlayer);
+    // The closing figure stays beside the winner, so the board keeps saying who won.
+    lblFooter.caption = strPlayerName[winner] + " WINS!!" +
+                        (closingFigure.empty() ? std::string() : "  " + closingFigure);
+    btnGameChg[0].visible = true;
+    btnGameChg[1].visible = true;
+    SelectGame(3);
+    g.bBusy = false;
+    btnStart.enabled = true;
+    PostLamp(48);
+    fraOptions.enabled = true;
+    g.bGameOver = true;
+    picBackFrame.backColor = colors::Black;
+}
+
+void frmMainWindow::PostLamp(int code) { PostKeyToWindow(host(), PortCaption, code); }
+
+void frmMainWindow::Form_KeyUp(int keyCode, int /*shift*/) {
+    if (keyCode != kKeySpace) return;
+    if (g.iBlinkPhase != 0 || !IsHoldRunning()) {
+        PostLamp(54);
+        btnStart.enabled = false;
+        host().doEvents();
+        PressStart();
+    } else {
+        lblMessage.caption = "LOCK3";
+    }
+}
+
+void frmMainWindow::Form_DblClick() {
+    if (g.iCurPlayer != 0) fraDirectInput.visible = !fraDirectInput.visible;
+}
+
+}  // namespace kalv

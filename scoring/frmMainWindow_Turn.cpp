@@ -1,0 +1,85 @@
+// The turn display and the running score sheet.
+#include <cstdio>
+
+#include "basGameKind.h"
+#include "basIniFileAPI.h"
+#include "basSegment.h"
+#include "frmMainWindow.h"
+
+namespace kalv {
+
+namespace {
+
+constexpr int kStandardLeft[] = {0, 360, 3720, 7080, 10440};
+
+bool SheetShowsTotals(GameKind kind) {
+    return IsZeroOne(kind) || kind == game::CountUp || kind == game::CricketCountUp ||
+           kind == game::ArrangeMania || kind == game::HalfIt;
+}
+
+}  // namespace
+
+void frmMainWindow::ShowTurn(int player) {
+    const int p = player == 0 ? 1 : player;
+    lblPlayerCount[1].visible = true;
+    lblPlayerLabel[1].visible = true;
+
+    lblScore.fontSize = 210;
+    lblScore.top = 2160;
+    lblScore.height = 4095;
+
+    for (int i = 1; i <= 2; ++i) {
+        lblPlayerCount[i].left = kStandardLeft[i];
+        lblPlayerLabel[i].left = kStandardLeft[i];
+    }
+    for (int i = 2; i <= kMaxPlayers; ++i) {
+        lblPlayerCount[i].visible = g.iPlayers >= i;
+        lblPlayerLabel[i].visible = g.iPlayers >= i;
+    }
+
+    lblScore.caption = "";
+    for (int i = 1; i <= kMaxPlayers; ++i) {
+        const Color color = kPlayerColor[static_cast<std::size_t>(i)];
+        lblPlayerCount[i].foreColor = color;
+        lblPlayerCount[i].backColor = colors::Black;
+        lblPlayerLabel[i].foreColor = color;
+        lblPlayerLabel[i].backColor = colors::Black;
+    }
+    const Color color = kPlayerColor[static_cast<std::size_t>(p)];
+    lblPlayerCount[p].foreColor = colors::Black;
+    lblPlayerCount[p].backColor = color;
+    lblPlayerLabel[p].foreColor = colors::Black;
+    lblPlayerLabel[p].backColor = color;
+    lblScore.foreColor = color;
+    for (int d = 1; d <= 3; ++d) lblCount[d].foreColor = color;
+    lblShootAt.foreColor = color;
+
+    if (IsZeroOne(g.iGameKind)) lblScore.caption = std::to_string(g.iScore[p]);
+}
+
+void frmMainWindow::ShowScoreSheet(int player, int round, int dart, bool bCompletedOnly) {
+    if (!settings.DSPALLSCORE || g.iGameKind == game::BullShoot) return;
+    std::string sheet;
+    for (int r = 1; r <= round && r <= 20; ++r) {
+        const bool current = r == round;
+        if (current && bCompletedOnly) break;
+        std::string darts;
+        const int last = current ? dart : 3;
+        for (int d = 1; d <= last; ++d) {
+            if (d > 1) darts += "-";
+            darts += PadCode(current ? g.strDartCode[d] : g.strHistCode[player][r][d]);
+        }
+        if (darts.size() < 11) darts.append(11 - darts.size(), ' ');
+        std::string line = "R" + TwoDigits(r) + ":" + darts;
+        if (SheetShowsTotals(g.iGameKind)) {
+            char total[8];
+            std::snprintf(total, sizeof total, "%3d", static_cast<int>(g.iRoundScore[player][r]));
+            line += std::string(":") + total;
+        }
+        sheet += line + "\r\n";
+    }
+    lblScoreAll.caption = sheet;
+    lblScoreAll.visible = true;
+}
+
+}  // namespace kalv

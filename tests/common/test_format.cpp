@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "basIniFileAPI.h"
+
+namespace kalv {
+namespace {
+
+struct FormatCase {
+    double value;
+    int width;
+    int decimals;
+    bool round;
+    bool zeroPad;
+    const char* expected;
+};
+
+TEST(FormatFixed, WidthDecimalsRoundingAndPadding) {
+    const FormatCase cases[] = {
+        {45.67, 3, 1, false, false, " 45.6"},
+        {45.67, 3, 1, true, false, " 45.7"},
+        {0.7666, 1, 3, true, false, "0.767"},
+        {7, 2, 0, false, true, "07"},
+        {12.34, 1, 1, false, false, "2.3"},  // the whole part keeps its last digit
+        {0, 3, 2, true, false, "  0.00"},
+        {167.0 / 9.0, 3, 2, true, false, " 18.56"},
+        {-5.5, 3, 1, false, false, " -5.5"},
+        {-5.5, 3, 1, false, true, "-05.5"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, c.round, c.zeroPad), c.expected);
+    }
+}
+
+TEST(TwoDigits, PadsToTwo) {
+    EXPECT_EQ(TwoDigits(6), "06");
+    EXPECT_EQ(TwoDigits(15), "15");
+    EXPECT_EQ(TwoDigits(0), "00");
+}
+
+}  // namespace
+}  // namespace kalv

@@ -1,0 +1,58 @@
+// A main window on the test host, with the board's lamp driver listening on the bus.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "TestHost.h"
+#include "basVersionInfo.h"
+#include "frmMainWindow.h"
+
+namespace kalv::test {
+
+enum Option { FatBull = 0, DoubleIn, MasterIn, DoubleOut, MasterOut, NoBulls };
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    TestHost host;
+    std::unique_ptr<frmMainWindow> window;
+
+    frmMainWindow& Make(RunningSettings settings = {}) {
+        host.registerWindow(PortCaption);
+        window = std::make_unique<frmMainWindow>(host, std::move(settings));
+        return *window;
+    }
+
+    // Chooses the game in the window's controls and presses START.
+    frmMainWindow& Start(GameKind kind, int players, std::initializer_list<Option> options = {},
+                         RunningSettings settings = {}) {
+        frmMainWindow& w = window ? *window : Make(std::move(settings));
+        w.g.iGameKind = kind;
+        w.SelectGame(3);
+        for (int i = 1; i <= 4; ++i) w.optPlayers[i].value = i == players;
+        for (Option o : options) w.chkOption[o].value = true;
+        w.PressStart();
+        return w;
+    }
+
+    // Darts through the game flow, each after the previous hit's hold has ended.
+    void Throw(std::initializer_list<const char*> codes) {
+        for (const char* code : codes) {
+            window->DeliverHit(code);
+            host.advance(500);
+        }
+    }
+
+    // PLAYER CHANGE once the busy time of the last press has passed.
+    void Change() {
+        host.advance(window->settings.BUSYTIME);
+        window->PressStart();
+    }
+
+    std::vector<int> Lamps() const { return host.keysPosted(PortCaption); }
+};
+
+}  // namespace kalv::test

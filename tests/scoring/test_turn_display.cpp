@@ -1,0 +1,78 @@
+#include "MainWindowFixture.h"
+
+namespace kalv::test {
+namespace {
+
+using TurnDisplay = MainWindowTest;
+
+TEST_F(TurnDisplay, PlayersShownAndCurrentOneHighlighted) {
+    for (int players = 1; players <= 4; ++players) {
+        SCOPED_TRACE(players);
+        window.reset();
+        frmMainWindow& w = Start(game::G701, players);
+        for (int p = 1; p <= 4; ++p) {
+            EXPECT_EQ(w.lblPlayerCount[p].isShown(), p <= players) << p;
+            EXPECT_EQ(w.lblPlayerLabel[p].isShown(), p <= players) << p;
+        }
+        EXPECT_EQ(w.lblPlayerCount[1].caption.get(), "701");
+        EXPECT_EQ(w.lblScore.caption.get(), "701");
+    }
+
+    frmMainWindow& w = *window;
+    Throw({"S01"});
+    Change();
+    ASSERT_EQ(w.g.iCurPlayer, 2);
+    EXPECT_EQ(w.lblPlayerLabel[2].foreColor.get(), colors::Black);
+    EXPECT_EQ(w.lblPlayerLabel[2].backColor.get(), kPlayerColor[2]);
+    EXPECT_EQ(w.lblPlayerCount[1].foreColor.get(), kPlayerColor[1]);
+    EXPECT_EQ(w.lblPlayerCount[1].backColor.get(), colors::Black);
+    EXPECT_EQ(w.lblPlayerCount[1].caption.get(), "700");
+    EXPECT_EQ(w.lblScore.foreColor.get(), kPlayerColor[2]);
+    EXPECT_EQ(w.lblCount[1].foreColor.get(), kPlayerColor[2]);
+    EXPECT_EQ(w.lblScore.caption.get(), "701");
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER2: THROW DARTS");
+}
+
+TEST_F(TurnDisplay, MenuAndBoardSwapAtStart) {
+    frmMainWindow& w = Make();
+    EXPECT_FALSE(w.picBackFrame.visible);
+    EXPECT_TRUE(w.lblGameType.isShown());
+    EXPECT_EQ(w.lblGameType.caption.get(), "  501");
+    EXPECT_EQ(w.chkOption[3].caption.get(), "Double Out");
+
+    w.SelectGame(1);
+    EXPECT_EQ(w.lblGameType.caption.get(), "  701");
+    w.SelectGame(0);
+    w.SelectGame(0);
+    EXPECT_EQ(w.lblGameType.caption.get(), "  301");
+
+    w.PressStart();
+    EXPECT_TRUE(w.picBackFrame.visible);
+    EXPECT_FALSE(w.btnGameChg[1].visible);
+    EXPECT_FALSE(w.fraOptions.enabled);
+    EXPECT_EQ(w.lblHeader[1].caption.get(),
+              "  ROUND                                 ROUND SCORE                                   DART");
+    EXPECT_EQ(w.g.iMaxRound, 10);
+}
+
+TEST_F(TurnDisplay, PadShownByDoubleClickDuringAGame) {
+    frmMainWindow& w = Make();
+    w.Form_DblClick();
+    EXPECT_FALSE(w.fraDirectInput.visible);
+    Start(game::G501, 1);
+    w.Form_DblClick();
+    EXPECT_TRUE(w.fraDirectInput.isShown());
+    w.btnSegmentT[20].onClick();
+    w.btnSegmentBULL[1].onClick();
+    w.btnSegmentOUT.onClick();
+    EXPECT_EQ(w.g.iScore[1], 501 - 110);
+    EXPECT_EQ(w.g.strDartCode[3], "   ");
+    EXPECT_TRUE(w.fraDirectInput.enabled);
+
+    w.fraDirectInput.onDblClick();
+    EXPECT_EQ(w.fraDirectInput.top.get(), 2580);
+    EXPECT_EQ(w.btnSegmentD[16].toolTip.get(), "DOUBLE 16 (32)");
+}
+
+}  // namespace
+}  // namespace kalv::test

@@ -1,0 +1,250 @@
+#include <vector>
+
+#include "MainWindowFixture.h"
+
+namespace kalv::test {
+namespace {
+
+using ZeroOne = MainWindowTest;
+
+struct OutCase {
+    const char* name;
+    std::vector<Option> options;
+    int startScore;
+    std::vector<const char*> darts;
+    int expectedScore;
+    bool bust;
+    bool finished;
+};
+
+TEST_F(ZeroOne, InAndOutRules) {
+    const OutCase cases[] = {
+        {"double out finishes on a double", {DoubleOut}, 32, {"D16"}, 0, false, true},
+        {"double out, no double at zero", {DoubleOut}, 32, {"S16", "S16"}, 32, true, false},
+        {"double out, one left", {DoubleOut}, 3, {"S02"}, 3, true, false},
+        {"double out, two left goes on", {DoubleOut}, 4, {"S02"}, 2, false, false},
+        {"master out on a triple", {MasterOut}, 60, {"T20"}, 0, false, true},
+        {"master out, one left", {MasterOut}, 61, {"T20"}, 61, true, false},
+        {"no out rule, below zero", {}, 10, {"S20"}, 10, true, false},
+        {"no out rule, exact", {}, 10, {"D05"}, 0, false, true},
+        {"no out rule, single finishes", {}, 10, {"S10"}, 0, false, true},
+        {"fat bull counts as double", {FatBull, DoubleOut}, 50, {"SBL"}, 0, false, true},
+        {"separate bull leaves 25", {DoubleOut}, 50, {"SBL"}, 25, false, false},
+        {"separate double bull finishes", {DoubleOut}, 50, {"DBL"}, 0, false, true},
+        {"double in, triple scores nothing", {DoubleIn}, 501, {"T20"}, 501, false, false},
+        {"double in opens with a double", {DoubleIn}, 501, {"D01", "T20"}, 439, false, false},
+        {"master in opens with a triple", {MasterIn}, 501, {"S20", "T01", "S20"}, 478, false, false},
+        {"double in, separate bull does not open", {DoubleIn}, 501, {"SBL", "S20"}, 501, false, false},
+        {"double in, fat bull opens", {DoubleIn, FatBull}, 501, {"SBL", "S20"}, 431, false, false},
+        {"no bulls scores nothing for bulls", {NoBulls}, 501, {"SBL", "DBL", "S01"}, 500, false, false},
+        {"no bulls still opens double in", {NoBulls, DoubleIn}, 501, {"DBL", "S01"}, 500, false, false},
+        {"bust in the middle of a round", {}, 30, {"S20", "T20"}, 30, true, false},
+    };
+    for (const OutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        Make();
+        for (Option o : c.options) window->chkOption[o].value = true;
+        frmMainWindow& w = Start(game::G501, 2);
+        w.g.iScore[1] = static_cast<std::int16_t>(c.startScore);
+        for (const char* dart : c.darts) {
+            if (w.g.iCurPlayer != 1) break;
+            Throw({dart});
+        }
+        EXPECT_EQ(w.g.iScore[1], c.expectedScore);
+        EXPECT_EQ(w.g.iBusts[1], c.bust ? 1 : 0);
+        EXPECT_EQ(w.g.bGameOver, c.finished);
+        if (c.bust) {
+            EXPECT_EQ(w.g.strDartCode[1], "BST");
+            EXPECT_EQ(w.g.strHistCode[1][1][2], "---");
+            EXPECT_EQ(w.lblScore.caption.get(), "BUST!");
+            EXPECT_EQ(w.g.iDart, 3);
+            EXPECT_NE(w.g.iBlinkPhase, 0);
+        }
+    }
+}
+
+TEST_F(ZeroOne, NoBullsIsPerPlayer) {
+    frmMainWindow& w = Start(game::G501, 2, {FatBull});
+    w.g.bNoBull[1] = true;
+    Throw({"SBL"});
+    EXPECT_EQ(w.g.iScore[1], 501);
+    EXPECT_EQ(w.lblCount[1].caption.get(), "BULL");
+    Change();
+    Throw({"SBL"});
+    EXPECT_EQ(w.g.iScore[2], 451);
+}
+
+TEST_F(ZeroOne, BullTextsFollowTheBullMode) {
+    struct Case {
+        bool fat;
+        bool inBullSound;
+        const char* single;
+        const char* dbl;
+    };
+    const Case cases[] = {
+        {true, false, "BULL", "BULL"},
+        {true, true, "S-BULL", "D-BULL"},
+        {false, false, "S-BULL", "D-BULL"},
+    };
+    for (const Case& c : cases) {
+        window.reset();
+        RunningSettings settings;
+        settings.INBULLSOUND = c.inBullSound;
+        Make(settings);
+        window->chkOption[FatBull].value = c.fat;
+        frmMainWindow& w = Start(game::G501, 1);
+        Throw({"SBL", "DBL"});
+        EXPECT_EQ(w.lblCount[1].caption.get(), c.single);
+        EXPECT_EQ(w.lblCount[2].caption.get(), c.dbl);
+    }
+}
+
+TEST_F(ZeroOne, HintsForInAndOut) {
+    frmMainWindow& w = Start(game::G501, 1, {DoubleIn, DoubleOut});
+    EXPECT_EQ(w.lblShootAt.caption.get(), "DOUBLE IN");
+    EXPECT_TRUE(w.lblShootAt.visible);
+    Throw({"D20"});
+    EXPECT_EQ(w.lblShootAt.caption.get(), "");
+    EXPECT_FALSE(w.lblShootAt.visible);
+    w.g.iScore[1] = 200;
+    Throw({"S20"});
+    EXPECT_EQ(w.lblShootAt.caption.get(), "DOUBLE OUT");
+}
+
+TEST_F(ZeroOne, TieAfterTheLastRoundGoesToTheEarlierSlot) {
+    frmMainWindow& w = Start(game::G301, 2);
+    for (int r = 1; r <= 10; ++r) {
+        w.g.iScore[1] = 43;
+        Throw({"S01", "S01", "S01"});
+        Change();
+        w.g.iScore[2] = 43;
+        Throw({"S01", "S01", "S01"});
+        if (r < 10) Change();
+    }
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.g.iScore[1], 40);
+    EXPECT_EQ(w.g.iScore[2], 40);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!  30 DARTS");
+    EXPECT_NE(w.g.strResultText[1].find("Player:1 (PLAYER1) [WIN]"), std::string::npos);
+    EXPECT_NE(w.g.strResultText[2].find("Player:2 (PLAYER2)\r\n"), std::string::npos);
+    // By the limit the board shows the winner, though player 2 threw last.
+    EXPECT_EQ(w.lblPlayerLabel[1].backColor.get(), kPlayerColor[1]);
+}
+
+TEST_F(ZeroOne, GameCodeAndNameFollowTheRules) {
+    struct Case {
+        GameKind kind;
+        std::vector<Option> options;
+        const char* code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {game::G501, {DoubleOut}, "501_SSD", "ZERO ONE 501 [ BullSeparate DoubleOut ]"},
+        {game::G301, {FatBull, MasterIn, MasterOut}, "301_FMM",
+         "ZERO ONE 301 [ FatBull MasterIn MasterOut ]"},
+        {game::G1101, {NoBulls, DoubleIn}, "B01_NDS", "ZERO ONE 1101 [ NoBulls DoubleIn ]"},
+        {game::G1501, {}, "F01_SSS", "ZERO ONE 1501 [ BullSeparate ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        window.reset();
+        Make();
+        for (Option o : c.options) window->chkOption[o].value = true;
+        frmMainWindow& w = Start(c.kind, 1);
+        w.g.iScore[1] = 2;
+        Throw({"D01"});
+        ASSERT_TRUE(w.g.bGameOver);
+        EXPECT_EQ(w.g.strGameCode[1], c.code);
+        EXPECT_EQ(w.g.strResultText[1].substr(0, w.g.strResultText[1].find("\r\n")), c.name);
+    }
+}
+
+// Four players through a whole 501: three full rounds each, busts, an early change, and a
+// finish on the third dart of round 4.
+TEST_F(ZeroOne, FourPlayerGameThroughDeliverHit) {
+    frmMainWindow& w = Start(game::G501, 4);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1: THROW DARTS");
+
+    const std::vector<std::vector<const char*>> rounds[3] = {
+        {{"T20", "T20", "T20"}, {"S20", "S20", "S20"}, {"   ", "   ", "   "}, {"T19", "T19", "T19"}},
+        {{"T20", "T20", "T20"}, {"S20", "S20", "S20"}, {"   ", "   ", "   "}, {"T19", "T19", "T19"}},
+        {{"T20", "T20", "T20"}, {"S20", "S20", "S20"}, {"   "}, {"T19", "T19", "T19"}},
+    };
+    for (int r = 0; r < 3; ++r) {
+        for (int p = 0; p < 4; ++p) {
+            ASSERT_EQ(w.g.iCurPlayer, p + 1);
+            EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER" + std::to_string(p + 1) + ": THROW DARTS");
+            const auto& darts = rounds[r][static_cast<std::size_t>(p)];
+            for (std::size_t d = 0; d + 1 < darts.size(); ++d) Throw({darts[d]});
+            w.DeliverHit(darts.back());
+            const bool busted = r == 2 && (p == 0 || p == 3);
+            if (busted) {
+                EXPECT_EQ(w.lblFooter.caption.get(), p == 0 ? "TRIPLE 20" : "TRIPLE 19");
+                EXPECT_EQ(w.lblScore.caption.get(), "BUST!");
+            }
+            host.advance(500);
+            if (darts.size() == 3) {
+                EXPECT_EQ(w.lblFooter.caption.get(), "PRESS PLAYER CHANGE");
+            }
+            Change();
+        }
+    }
+    EXPECT_EQ(w.g.iScore[1], 141);
+    EXPECT_EQ(w.g.iScore[2], 321);
+    EXPECT_EQ(w.g.iScore[3], 501);
+    EXPECT_EQ(w.g.iScore[4], 159);
+    EXPECT_EQ(w.g.iBusts, (PerPlayer<std::int16_t>{0, 1, 0, 0, 1}));
+    EXPECT_EQ(w.g.strHistCode[1][3], (PerDart<std::string>{"", "BST", "---", "---"}));
+    EXPECT_EQ(w.g.strHistCode[3][3], (PerDart<std::string>{"", "   ", "   ", "   "}));
+    EXPECT_EQ(w.g.iRoundScore[4][2], 171);
+    EXPECT_EQ(w.g.iRoundScore[4][3], 0);
+
+    EXPECT_EQ(w.g.iRound, 4);
+    Throw({"T20", "T19"});
+    EXPECT_EQ(w.lblScore.caption.get(), "24");
+    w.DeliverHit("D12");
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.g.iCurPlayer, 0);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!  9 DARTS");
+    EXPECT_EQ(w.lblPlayerLabel[1].foreColor.get(), colors::Black);
+    EXPECT_EQ(w.lblScore.caption.get(), "0");
+    EXPECT_EQ(w.g.strGameCode[4], "501_SSS");
+
+    EXPECT_EQ(w.g.strResultText[1],
+              "ZERO ONE 501 [ BullSeparate ]\r\n"
+              "Player:1 (PLAYER1) [WIN]\r\n"
+              " SCORE:0\r\n"
+              "   AVE: 55.67 (100%STATS[Point Per Dart])\r\n"
+              " DARTS:9\r\n"
+              "  BUST:1\r\n"
+              " ROUND:01[T20,T20,T20]\r\n"
+              " ROUND:02[T20,T20,T20]\r\n"
+              " ROUND:03[BST,---,---]\r\n"
+              " ROUND:04[T20,T19,D12]\r\n");
+    // Players after the winner did not throw round 4; a bust round counts no darts.
+    EXPECT_NE(w.g.strResultText[2].find("   AVE: 20.00 "), std::string::npos);
+    EXPECT_NE(w.g.strResultText[3].find("   AVE:  0.00 "), std::string::npos);
+    EXPECT_NE(w.g.strResultText[4].find("   AVE: 57.00 "), std::string::npos);
+    EXPECT_EQ(w.g.strResultText[4].find(" DARTS:"), std::string::npos);
+    EXPECT_NE(w.g.strResultText[4].find(" ROUND:04[,,]"), std::string::npos);
+
+    host.advance(4000);
+    EXPECT_EQ(w.lblMessage.caption.get(), "OK");
+    EXPECT_FALSE(w.g.bBusy);
+}
+
+TEST_F(ZeroOne, EveryRoundABustAveragesZero) {
+    frmMainWindow& w = Start(game::G301, 1);
+    for (int r = 1; r <= 10; ++r) {
+        w.g.iScore[1] = 5;
+        Throw({"T20"});
+        Change();
+    }
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_NE(w.g.strResultText[1].find("   AVE:  0.00 "), std::string::npos);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!  0 DARTS");
+}
+
+}  // namespace
+}  // namespace kalv::test

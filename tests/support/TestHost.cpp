@@ -1,0 +1,92 @@
+#include "TestHost.h"
+
+#include "forms/Controls.h"
+
+namespace kalv::test {
+
+std::chrono::system_clock::time_point TestHost::wallNow() {
+    // A fixed day at 19:00, moving with the virtual clock.
+    return std::chrono::system_clock::time_point(std::chrono::seconds(1'765'652'400)) +
+           std::chrono::milliseconds(now_);
+}
+
+void TestHost::timerChanged(Timer& timer) {
+    if (timer.enabled && timer.interval > 0) {
+        timers_[&timer] = Armed{&timer.form(), now_ + timer.interval, armOrder_++};
+    } else {
+        timers_.erase(&timer);
+    }
+}
+
+void TestHost::formDestroyed(const Form& form) {
+    std::erase_if(timers_, [&form](const auto& entry) { return entry.second.form == &form; });
+}
+
+Timer* TestHost::nextDue(std::int64_t until) {
+    const Timer* best = nullptr;
+    for (const auto& [timer, armed] : timers_) {
+        if (armed.due > until) continue;
+        if (best == nullptr || armed.due < timers_.at(best).due ||
+            (armed.due == timers_.at(best).due && armed.order < timers_.at(best).order)) {
+            best = timer;
+        }
+    }
+    return const_cast<Timer*>(best);
+}
+
+void TestHost::fireDue() {
+    while (Timer* timer = nextDue(now_)) {
+        Armed& armed = timers_.at(timer);
+        // Like a window timer, a late one fires once and keeps its period from now.
+        armed.due = std::max(armed.due + timer->interval.get(), now_ + 1);
+        armed.order = armOrder_++;
+        if (timer->onTimer) timer->onTimer();
+    }
+}
+
+void TestHost::advance(std::int64_t ms) {
+    const std::int64_t target = now_ + ms;
+    while (Timer* timer = nextDue(target)) {
+        now_ = std::max(now_, timers_.at(timer).due);
+        fireDue();
+    }
+    now_ = std::max(now_, target);
+}
+
+WindowHandle TestHost::findWindow(const std::string& caption) {
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        if (windows_[i].first == caption) return WindowHandle{i + 1};
+    }
+    return {};
+}
+
+void TestHost::postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) {
+    if (!window || window.id > windows_.size()) return;
+    windows_[window.id - 1].second.push_back(PostedMessage{message, wParam, lParam});
+}
+
+void TestHost::messageBox(const std::string& text, const std::string& title) {
+    messageBoxes.emplace_back(text, title);
+}
+
+void TestHost::registerWindow(const std::string& caption) {
+    if (!findWindow(caption)) windows_.emplace_back(caption, std::vector<PostedMessage>{});
+}
+
+const std::vector<PostedMessage>& TestHost::posted(const std::string& caption) const {
+    static const std::vector<PostedMessage> none;
+    for (const auto& [name, messages] : windows_) {
+        if (name == caption) return messages;
+    }
+    return none;
+}
+
+std::vector<int> TestHost::keysPosted(const std::string& caption) const {
+    std::vector<int> keys;
+    for (const PostedMessage& m : posted(caption)) {
+        if (m.message == WindowMessage::KeyUp) keys.push_back(m.wParam);
+    }
+    return keys;
+}
+
+}  // namespace kalv::test

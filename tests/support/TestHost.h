@@ -1,0 +1,61 @@
+// A host for tests: a virtual clock that fires the forms' timers in order, an in-memory window
+// bus, and recorders for everything else.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+
+namespace kalv::test {
+
+struct PostedMessage {
+    WindowMessage message;
+    int wParam;
+    int lParam;
+};
+
+class TestHost : public Host {
+public:
+    std::int64_t nowMs() override { return now_; }
+    std::chrono::system_clock::time_point wallNow() override;
+    void timerChanged(Timer& timer) override;
+    void formDestroyed(const Form& form) override;
+    void wait(int ms) override { now_ += ms; }
+    void doEvents() override { fireDue(); }
+    WindowHandle findWindow(const std::string& caption) override;
+    void postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) override;
+    void beep() override { ++beeps; }
+    void messageBox(const std::string& text, const std::string& title) override;
+
+    // Moves the clock on by ms, firing every timer that falls due on the way, in order.
+    void advance(std::int64_t ms);
+    bool isArmed(const Timer& timer) const { return timers_.count(&timer) != 0; }
+
+    // A window on the in-memory bus; what is posted to it is kept in order.
+    void registerWindow(const std::string& caption);
+    const std::vector<PostedMessage>& posted(const std::string& caption) const;
+    // The key codes of the key-up messages posted to a window (one per posted key).
+    std::vector<int> keysPosted(const std::string& caption) const;
+
+    int beeps = 0;
+    std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, title
+
+private:
+    struct Armed {
+        const Form* form;
+        std::int64_t due;
+        std::uint64_t order;
+    };
+    void fireDue();
+    Timer* nextDue(std::int64_t until);
+
+    std::int64_t now_ = 0;
+    std::uint64_t armOrder_ = 0;
+    std::map<const Timer*, Armed> timers_;
+    std::vector<std::pair<std::string, std::vector<PostedMessage>>> windows_;
+};
+
+}  // namespace kalv::test
