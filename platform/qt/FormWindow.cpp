@@ -1,0 +1,542 @@
+#include "qt/FormWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <cmath>
+
+#include "qt/QtKeyCodes.h"
+
+namespace kalv::qt {
+
+namespace {
+
+QColor ToQColor(kalv::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QString ToQString(const std::string& s) { return QString::fromStdString(s); }
+
+const QColor kGrayText = ToQColor(kalv::colors::GrayText);
+
+// Points at the design size (20 twips each) to pixels of the scaled window.
+int FontPixels(double points, double pixelsPerTwip) {
+    return std::max(1, static_cast<int>(std::lround(points * 20.0 * pixelsPerTwip)));
+}
+
+// Forms name Windows fonts; a CJK font stands in when the named one is missing.
+QFont ControlFont(const kalv::Control& c, double pixelsPerTwip) {
+    QFont font;
+    font.setFamilies(
+        {ToQString(c.fontName), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
+    font.setPixelSize(FontPixels(c.fontSize, pixelsPerTwip));
+    font.setBold(c.fontBold);
+    return font;
+}
+
+// Edges are rounded rather than sizes, so controls that touch at the design size still touch.
+QRect TwipRect(int left, int top, int width, int height, double pixelsPerTwip) {
+    auto px = [pixelsPerTwip](int twips) {
+        return static_cast<int>(std::lround(twips * pixelsPerTwip));
+    };
+    const QPoint topLeft(px(left), px(top));
+    const QPoint bottomRight(px(left + width), px(top + height));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+QPalette ControlPalette(QPalette palette, const kalv::Control& c) {
+    // The box of a check box or option button stays white with a black mark, as on Windows.
+    const bool markBox =
+        c.kind() == kalv::ControlKind::CheckBox || c.kind() == kalv::ControlKind::OptionButton;
+    const QColor back = ToQColor(c.backColor);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        const QColor text = disabled ? kGrayText : ToQColor(c.foreColor);
+        palette.setColor(group, QPalette::Window, back);
+        palette.setColor(group, QPalette::Button, back);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Base, markBox ? QColor(Qt::white) : back);
+        palette.setColor(group, QPalette::Text,
+                         markBox ? (disabled ? kGrayText : QColor(Qt::black)) : text);
+    }
+    return palette;
+}
+
+// Check boxes and option buttons show the form's value only; a click changes it in the form.
+class CheckWidget : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {}
+};
+
+class OptionWidget : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+class FrameWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void set(const kalv::Frame& frame) {
+        caption_ = ToQString(frame.caption);
+        border_ = frame.border;
+        fore_ = ToQColor(frame.foreColor);
+        back_ = ToQColor(frame.backColor);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), back_);
+        // A frame without a border shows no caption either.
+        if (!border_) return;
+        const QFontMetrics metrics(font());
+        const QRect box = rect().adjusted(0, metrics.height() / 2, -2, -2);
+        p.setPen(kGrayText);
+        p.drawRect(box);
+        p.setPen(Qt::white);
+        p.drawRect(box.translated(1, 1));
+        if (caption_.isEmpty()) return;
+        const int pad = metrics.averageCharWidth() / 2;
+        const QRect text(metrics.averageCharWidth(), 0,
+                         metrics.horizontalAdvance(caption_) + 2 * pad, metrics.height());
+        p.fillRect(text, back_);
+        p.setPen(isEnabled() ? fore_ : kGrayText);
+        p.drawText(text, Qt::AlignCenter, caption_);
+    }
+
+private:
+    QString caption_;
+    bool border_ = true;
+    QColor fore_;
+    QColor back_;
+};
+
+// A picture box: its image fitted into the box, then its display list drawn over it.
+class PictureWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void set(const kalv::PictureBox& box) {
+        const QString path = ToQString(box.picture);
+        if (path != picturePath_) {
+            picturePath_ = path;
+            picture_ = path.isEmpty() ? QPixmap() : QPixmap(path);
+            scaled_ = QPixmap();
+        }
+        ops_ = box.drawing;
+        border_ = box.border;
+        back_ = ToQColor(box.backColor);
+        update();
+    }
+
+    void setScale(double pixelsPerTwip) {
+        pixelsPerTwip_ = pixelsPerTwip;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), back_);
+        if (!picture_.isNull()) {
+            if (scaled_.isNull() || scaledFor_ != size()) {
+                scaled_ = picture_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                scaledFor_ = size();
+            }
+            p.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2,
+                         scaled_);
+        }
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const kalv::DrawOp& op : ops_) draw(p, op);
+        if (border_) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::black);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    QPointF at(const std::pair<int, int>& twips) const {
+        return QPointF(twips.first * pixelsPerTwip_, twips.second * pixelsPerTwip_);
+    }
+
+    void draw(QPainter& p, const kalv::DrawOp& op) const {
+        const QColor color = ToQColor(op.color);
+        // Pen widths are pixels at the design size.
+        p.setPen(QPen(color, std::max(1.0, op.penWidth * 15.0 * pixelsPerTwip_)));
+        p.setBrush(op.filled ? QBrush(color) : QBrush(Qt::NoBrush));
+        const auto& pts = op.points;
+        switch (op.kind) {
+            case kalv::DrawOp::Kind::Line:
+                if (pts.size() >= 2) p.drawLine(at(pts[0]), at(pts[1]));
+                break;
+            case kalv::DrawOp::Kind::Ellipse:
+                if (pts.size() >= 2) p.drawEllipse(QRectF(at(pts[0]), at(pts[1])).normalized());
+                break;
+            case kalv::DrawOp::Kind::Polygon: {
+                QPolygonF polygon;
+                for (const auto& pt : pts) polygon << at(pt);
+                p.drawPolygon(polygon);
+                break;
+            }
+            case kalv::DrawOp::Kind::Text: {
+                if (pts.empty()) break;
+                QFont textFont = font();
+                textFont.setPixelSize(FontPixels(op.fontSize, pixelsPerTwip_));
+                p.setFont(textFont);
+                p.drawText(QRectF(at(pts[0]), QSizeF()),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, ToQString(op.text));
+                break;
+            }
+        }
+    }
+
+    QString picturePath_;
+    QPixmap picture_;
+    QPixmap scaled_;
+    QSize scaledFor_;
+    std::vector<kalv::DrawOp> ops_;
+    bool border_ = false;
+    QColor back_;
+    double pixelsPerTwip_ = 1.0 / 15.0;
+};
+
+Qt::Alignment ToQtAlignment(kalv::Align align) {
+    switch (align) {
+        case kalv::Align::Center:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case kalv::Align::Right:
+            return Qt::AlignRight | Qt::AlignTop;
+        case kalv::Align::Left:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+// Buttons, check boxes and lists report their own clicks; these are clicked by mouse events.
+bool ClickedByMouseEvents(kalv::ControlKind kind) {
+    return kind == kalv::ControlKind::Label || kind == kalv::ControlKind::Frame ||
+           kind == kalv::ControlKind::PictureBox;
+}
+
+void SyncCombo(QComboBox& combo, const kalv::ComboBox& box) {
+    QStringList items;
+    for (const std::string& item : box.items.get()) items << ToQString(item);
+    QStringList shown;
+    for (int i = 0; i < combo.count(); ++i) shown << combo.itemText(i);
+    if (shown != items) {
+        combo.clear();
+        combo.addItems(items);
+    }
+    combo.setCurrentIndex(box.listIndex);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(kalv::Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setAutoFillBackground(true);
+    createWidgets();
+    relayout();
+    for (Item& item : items_) apply(item);
+    syncedRevision_ = form_.revision();
+    // The window sees every key before any of its widgets.
+    qApp->installEventFilter(this);
+    // Changes made outside any event this window forwards still show up within a moment.
+    poll_.setInterval(50);
+    connect(&poll_, &QTimer::timeout, this, [this] { sync(); });
+    poll_.start();
+}
+
+void FormWindow::createWidgets() {
+    auto* canvas = new PictureWidget(this);
+    for (kalv::Control* c : form_.controls()) {
+        QWidget* widget = c == &form_.root() ? canvas : makeWidget(*c, *canvas);
+        if (widget != nullptr) {
+            widget->setFocusPolicy(Qt::NoFocus);
+            if (ClickedByMouseEvents(c->kind())) mouseTargets_[widget] = c;
+        }
+        itemOf_[c] = items_.size();
+        items_.push_back({c, widget, 0});
+    }
+    // Containers may be declared after what they contain, so children move in afterwards.
+    for (const Item& item : items_) {
+        if (item.widget == nullptr || item.control->parent == nullptr) continue;
+        if (QWidget* container = widgetFor(*item.control->parent)) {
+            item.widget->setParent(container);
+        }
+    }
+}
+
+QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
+    switch (c.kind()) {
+        case kalv::ControlKind::Label: {
+            auto* label = new QLabel(&canvas);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            return label;
+        }
+        case kalv::ControlKind::Button: {
+            auto* button = new QPushButton(&canvas);
+            connect(button, &QPushButton::clicked, this, [this, &c] { click(c); });
+            return button;
+        }
+        case kalv::ControlKind::CheckBox: {
+            auto* check = new CheckWidget(&canvas);
+            check->setAutoFillBackground(true);
+            connect(check, &QCheckBox::clicked, this, [this, &c] { click(c); });
+            return check;
+        }
+        case kalv::ControlKind::OptionButton: {
+            auto* option = new OptionWidget(&canvas);
+            option->setAutoFillBackground(true);
+            // The form decides which options belong together.
+            option->setAutoExclusive(false);
+            connect(option, &QRadioButton::clicked, this, [this, &c] { click(c); });
+            return option;
+        }
+        case kalv::ControlKind::ComboBox: {
+            auto* combo = new QComboBox(&canvas);
+            auto& box = static_cast<kalv::ComboBox&>(c);
+            connect(combo, &QComboBox::activated, this, [this, &box](int index) {
+                box.listIndex = index;
+                click(box);
+            });
+            return combo;
+        }
+        case kalv::ControlKind::Frame:
+            return new FrameWidget(&canvas);
+        case kalv::ControlKind::PictureBox:
+            return new PictureWidget(&canvas);
+        case kalv::ControlKind::Timer:
+            break;
+    }
+    return nullptr;
+}
+
+QWidget* FormWindow::widgetFor(const kalv::Control& control) const {
+    auto it = itemOf_.find(&control);
+    return it == itemOf_.end() ? nullptr : items_[it->second].widget;
+}
+
+void FormWindow::sync() {
+    if (form_.revision() == syncedRevision_) return;
+    for (Item& item : items_) {
+        if (item.control->revision() == item.syncedRevision) continue;
+        apply(item);
+        ++updatesApplied_;
+    }
+    syncedRevision_ = form_.revision();
+}
+
+void FormWindow::apply(Item& item) {
+    const kalv::Control& c = *item.control;
+    item.syncedRevision = c.revision();
+    if (item.widget == nullptr) return;
+    QWidget& w = *item.widget;
+    if (&c == &form_.root()) {
+        setWindowTitle(ToQString(c.caption));
+        // The margins around the scaled form take the form's colour.
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, ToQColor(c.backColor));
+        setPalette(palette);
+    } else {
+        w.setVisible(c.visible);
+    }
+    w.setEnabled(c.enabled);
+    w.setToolTip(ToQString(c.toolTip));
+    w.setPalette(ControlPalette(w.palette(), c));
+    place(item);
+    switch (c.kind()) {
+        case kalv::ControlKind::Label: {
+            auto& label = static_cast<QLabel&>(w);
+            label.setText(ToQString(c.caption));
+            label.setAlignment(ToQtAlignment(c.alignment));
+            label.setAutoFillBackground(!static_cast<const kalv::Label&>(c).transparent);
+            break;
+        }
+        case kalv::ControlKind::Button:
+            static_cast<QPushButton&>(w).setText(ToQString(c.caption));
+            break;
+        case kalv::ControlKind::CheckBox: {
+            auto& check = static_cast<QCheckBox&>(w);
+            check.setText(ToQString(c.caption));
+            check.setChecked(static_cast<const kalv::CheckBox&>(c).value);
+            break;
+        }
+        case kalv::ControlKind::OptionButton: {
+            auto& option = static_cast<QRadioButton&>(w);
+            option.setText(ToQString(c.caption));
+            option.setChecked(static_cast<const kalv::OptionButton&>(c).value);
+            break;
+        }
+        case kalv::ControlKind::ComboBox:
+            SyncCombo(static_cast<QComboBox&>(w), static_cast<const kalv::ComboBox&>(c));
+            break;
+        case kalv::ControlKind::Frame:
+            static_cast<FrameWidget&>(w).set(static_cast<const kalv::Frame&>(c));
+            break;
+        case kalv::ControlKind::PictureBox:
+            static_cast<PictureWidget&>(w).set(static_cast<const kalv::PictureBox&>(c));
+            break;
+        case kalv::ControlKind::Timer:
+            break;
+    }
+}
+
+void FormWindow::place(const Item& item) {
+    if (item.widget == nullptr) return;
+    const kalv::Control& c = *item.control;
+    QWidget& w = *item.widget;
+    if (&c == &form_.root()) {
+        // The whole form, scaled and centred; the window's own background fills the rest.
+        const QSize size(static_cast<int>(std::lround(form_.width() * pixelsPerTwip_)),
+                         static_cast<int>(std::lround(form_.height() * pixelsPerTwip_)));
+        w.setGeometry(
+            QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    } else {
+        w.setGeometry(TwipRect(c.left, c.top, c.width, c.height, pixelsPerTwip_));
+    }
+    w.setFont(ControlFont(c, pixelsPerTwip_));
+    if (c.kind() == kalv::ControlKind::PictureBox) {
+        static_cast<PictureWidget&>(w).setScale(pixelsPerTwip_);
+    }
+}
+
+void FormWindow::relayout() {
+    if (form_.width() <= 0 || form_.height() <= 0) return;
+    pixelsPerTwip_ = std::min(static_cast<double>(width()) / form_.width(),
+                              static_cast<double>(height()) / form_.height());
+    for (const Item& item : items_) place(item);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    dblClick(form_.root());
+}
+
+bool FormWindow::ownsKeyTarget(const QObject* watched) const {
+    if (!watched->isWidgetType()) return false;
+    // Popups such as a combo box's list belong to the window; dialogs have their own keys.
+    for (auto* w = static_cast<const QWidget*>(watched); w != nullptr; w = w->parentWidget()) {
+        if (w == this) return true;
+        if (w->isWindow() && w->windowType() != Qt::Popup) return false;
+    }
+    return false;
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Claim every key, so no shortcut (such as a button's mnemonic) takes it first.
+            if (ownsKeyTarget(watched)) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (ownsKeyTarget(watched)) return handleKey(static_cast<QKeyEvent&>(*event));
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (auto it = mouseTargets_.find(watched); it != mouseTargets_.end()) {
+                return handleMouse(*it->second, static_cast<QWidget&>(*watched), *event);
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FormWindow::handleKey(QKeyEvent& event) {
+    const bool press = event.type() == QEvent::KeyPress;
+    if (event.key() == Qt::Key_F11) {
+        if (press && !event.isAutoRepeat()) {
+            if (isFullScreen()) {
+                showNormal();
+            } else {
+                showFullScreen();
+            }
+        }
+        return true;
+    }
+    // A held key repeats its key-down, as on Windows, and gives one key-up when let go.
+    if (!press && event.isAutoRepeat()) return true;
+    const int vk = VirtualKey(event.key(), event.modifiers());
+    if (vk == 0) return true;
+    const auto& handler = press ? form_.onKeyDown : form_.onKeyUp;
+    if (handler) handler(vk, 0);
+    sync();
+    return true;
+}
+
+bool FormWindow::handleMouse(kalv::Control& control, QWidget& widget, QEvent& event) {
+    auto& mouse = static_cast<QMouseEvent&>(event);
+    if (mouse.button() != Qt::LeftButton) return false;
+    // Handled here so the press never reaches the container underneath.
+    if (!widget.isEnabled()) return true;
+    switch (event.type()) {
+        case QEvent::MouseButtonDblClick:
+            swallowRelease_ = true;
+            dblClick(control);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (swallowRelease_) {
+                swallowRelease_ = false;
+            } else if (widget.rect().contains(mouse.position().toPoint())) {
+                click(control);
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void FormWindow::click(kalv::Control& control) {
+    if (control.kind() == kalv::ControlKind::CheckBox) {
+        auto& check = static_cast<kalv::CheckBox&>(control);
+        check.value = !check.value;
+    } else if (control.kind() == kalv::ControlKind::OptionButton) {
+        for (kalv::Control* other : form_.controls()) {
+            if (other != &control && other->kind() == kalv::ControlKind::OptionButton &&
+                other->name() == control.name() && other->parent == control.parent) {
+                static_cast<kalv::OptionButton*>(other)->value = false;
+            }
+        }
+        static_cast<kalv::OptionButton&>(control).value = true;
+    }
+    if (control.onClick) control.onClick();
+    sync();
+}
+
+void FormWindow::dblClick(kalv::Control& control) {
+    const auto& handler = &control == &form_.root() ? form_.onDblClick : control.onDblClick;
+    if (handler) handler();
+    sync();
+}
+
+}  // namespace kalv::qt

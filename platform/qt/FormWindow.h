@@ -1,0 +1,66 @@
+// A top-level window that shows any form: one Qt widget per control, scaled from twips to the
+// window, kept in sync with the form's change counter, and forwarding clicks and keys.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "forms/Form.h"
+
+namespace kalv::qt {
+
+// The form must outlive its window.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(kalv::Form& form, QWidget* parent = nullptr);
+
+    kalv::Form& form() const { return form_; }
+
+    // Brings the widgets of every control changed since the last sync up to date.
+    void sync();
+    // How many control updates sync() has applied; an idle window does none.
+    std::uint64_t updatesApplied() const { return updatesApplied_; }
+
+    // The widget showing a control; the root's widget is the form's canvas. Null for a timer.
+    QWidget* widgetFor(const kalv::Control& control) const;
+    // Window pixels per design pixel (15 twips); 1.0 at the design size.
+    double scale() const { return pixelsPerTwip_ * 15.0; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    struct Item {
+        kalv::Control* control;
+        QWidget* widget;  // null for a timer
+        std::uint64_t syncedRevision;
+    };
+
+    void createWidgets();
+    QWidget* makeWidget(kalv::Control& control, QWidget& canvas);
+    void apply(Item& item);
+    void place(const Item& item);
+    void relayout();
+    bool ownsKeyTarget(const QObject* watched) const;
+    bool handleKey(QKeyEvent& event);
+    bool handleMouse(kalv::Control& control, QWidget& widget, QEvent& event);
+    void click(kalv::Control& control);
+    void dblClick(kalv::Control& control);
+
+    kalv::Form& form_;
+    std::vector<Item> items_;
+    std::unordered_map<const kalv::Control*, std::size_t> itemOf_;
+    std::unordered_map<const QObject*, kalv::Control*> mouseTargets_;
+    std::uint64_t syncedRevision_ = 0;
+    std::uint64_t updatesApplied_ = 0;
+    double pixelsPerTwip_ = 1.0 / 15.0;
+    bool swallowRelease_ = false;  // the release that ends a double click is no click
+    QTimer poll_;
+};
+
+}  // namespace kalv::qt

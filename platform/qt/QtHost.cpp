@@ -1,0 +1,100 @@
+#include "qt/QtHost.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <thread>
+
+#include "forms/Form.h"
+
+namespace kalv::qt {
+
+void QtHost::attach(FormWindow& window) { windows_.emplace_back(&window); }
+
+std::int64_t QtHost::nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::chrono::system_clock::time_point QtHost::wallNow() { return std::chrono::system_clock::now(); }
+
+void QtHost::timerChanged(kalv::Timer& timer) {
+    auto [it, created] = timers_.try_emplace(&timer);
+    TimerSlot& slot = it->second;
+    if (created) {
+        slot.form = &timer.form();
+        slot.qtimer = new QTimer(&timerOwner_);
+        kalv::Timer* t = &timer;
+        QObject::connect(slot.qtimer, &QTimer::timeout, slot.qtimer, [this, t] {
+            if (t->enabled && t->onTimer) t->onTimer();
+            syncWindows();
+        });
+    }
+    if (timer.enabled && timer.interval > 0) {
+        slot.qtimer->start(timer.interval);
+    } else {
+        slot.qtimer->stop();
+    }
+}
+
+void QtHost::formDestroyed(const kalv::Form& form) {
+    std::erase_if(timers_, [&form](const auto& entry) {
+        const TimerSlot& slot = entry.second;
+        if (slot.form != &form) return false;
+        slot.qtimer->stop();
+        // The form may be going away from inside this very timer's callback.
+        slot.qtimer->deleteLater();
+        return true;
+    });
+}
+
+void QtHost::wait(int ms) {
+    // Show what the program set up to be seen during the wait, then block as the original did.
+    syncWindows();
+    for (const auto& window : windows_) {
+        if (window) window->repaint();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void QtHost::doEvents() {
+    QCoreApplication::processEvents();
+    syncWindows();
+}
+
+kalv::WindowHandle QtHost::findWindow(const std::string&) {
+    // Nothing is registered on the window bus yet, so no window is ever found.
+    return {};
+}
+
+void QtHost::postMessage(kalv::WindowHandle, kalv::WindowMessage, int, int) {
+    // Nothing is registered on the window bus yet, so there is no one to deliver to.
+}
+
+void QtHost::beep() { QApplication::beep(); }
+
+void QtHost::messageBox(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok, activeWindow());
+    box.exec();
+    syncWindows();
+}
+
+void QtHost::forgetClosedWindows() {
+    std::erase_if(windows_, [](const QPointer<FormWindow>& window) { return window.isNull(); });
+}
+
+void QtHost::syncWindows() {
+    forgetClosedWindows();
+    for (const auto& window : windows_) window->sync();
+}
+
+QWidget* QtHost::activeWindow() {
+    forgetClosedWindows();
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if ((*it)->isActiveWindow()) return *it;
+    }
+    return windows_.empty() ? nullptr : windows_.back().data();
+}
+
+}  // namespace kalv::qt

@@ -1,0 +1,48 @@
+// The host of the real program: Qt's clocks, timers, event loop and message boxes.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <unordered_map>
+#include <vector>
+
+#include "host/Host.h"
+#include "qt/FormWindow.h"
+
+namespace kalv::qt {
+
+class QtHost : public kalv::Host {
+public:
+    // A window brought up to date after timer callbacks, doEvents, waits and message boxes.
+    // It is forgotten when it is destroyed.
+    void attach(FormWindow& window);
+
+    std::int64_t nowMs() override;
+    std::chrono::system_clock::time_point wallNow() override;
+    void timerChanged(kalv::Timer& timer) override;
+    void formDestroyed(const kalv::Form& form) override;
+    void wait(int ms) override;
+    void doEvents() override;
+    kalv::WindowHandle findWindow(const std::string& caption) override;
+    void postMessage(kalv::WindowHandle window, kalv::WindowMessage message, int wParam,
+                     int lParam) override;
+    void beep() override;
+    void messageBox(const std::string& text, const std::string& title) override;
+
+private:
+    struct TimerSlot {
+        const kalv::Form* form;  // kept because the timer itself is gone when its form is
+        QTimer* qtimer;
+    };
+
+    void forgetClosedWindows();
+    void syncWindows();
+    QWidget* activeWindow();
+
+    QObject timerOwner_;
+    std::unordered_map<const kalv::Timer*, TimerSlot> timers_;
+    std::vector<QPointer<FormWindow>> windows_;
+};
+
+}  // namespace kalv::qt

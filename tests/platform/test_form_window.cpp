@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qt/FormWindow.h"
+#include "qt/QtHost.h"
+
+namespace kalv::qt {
+namespace {
+
+// 400 x 300 pixels at the design size.
+class TestForm : public Form {
+public:
+    explicit TestForm(Host& host) : Form(host, "frmTest", 6000, 4500) {
+        root().caption = "Test window";
+        root().backColor = 0x203040;
+        lblTitle.move(150, 150, 3000, 300);
+        lblTitle.caption = "Hello";
+        lblTitle.alignment = Align::Center;
+        lblTitle.toolTip = "The title";
+        lblHidden.move(3300, 150, 1500, 300);
+        lblHidden.caption = "Hidden";
+        lblHidden.visible = false;
+        btnStart.move(150, 600, 1500, 450);
+        btnStart.caption = "&Start";
+        btnOff.move(1800, 600, 1500, 450);
+        btnOff.caption = "Off";
+        btnOff.enabled = false;
+        chkSound.move(150, 1200, 1500, 300);
+        chkSound.caption = "Sound";
+        optMode[0].move(150, 1500, 1500, 300);
+        optMode[0].caption = "Single";
+        optMode[0].value = true;
+        optMode[1].move(150, 1800, 1500, 300);
+        optMode[1].caption = "Double";
+        optOther.move(1800, 1500, 1500, 300);
+        optOther.caption = "Other group";
+        optOther.value = true;
+        cboLevel.move(1800, 1800, 1500, 300);
+        cboLevel.items = {"Easy", "Hard"};
+        cboLevel.listIndex = 0;
+        fraBox.move(3000, 1500, 2700, 1500);
+        fraBox.caption = "Box";
+        lblInner.parent = &fraBox;
+        lblInner.move(150, 300, 1500, 300);
+        lblInner.caption = "Inner";
+        picBoard.move(300, 2400, 1500, 1500);
+        picBoard.backColor = colors::White;
+        DrawOp spot;
+        spot.kind = DrawOp::Kind::Ellipse;
+        spot.points = {{300, 300}, {900, 900}};
+        spot.color = colors::Red;
+        spot.filled = true;
+        DrawOp line;
+        line.points = {{0, 1350}, {1500, 1350}};
+        line.color = colors::Blue;
+        line.penWidth = 2;
+        picBoard.drawing = {spot, line};
+    }
+
+    Label lblTitle{this, "lblTitle"};
+    Label lblHidden{this, "lblHidden"};
+    Button btnStart{this, "btnStart"};
+    Button btnOff{this, "btnOff"};
+    CheckBox chkSound{this, "chkSound"};
+    ControlArray<OptionButton> optMode{this, "optMode", 0, 1};
+    OptionButton optOther{this, "optOther"};
+    ComboBox cboLevel{this, "cboLevel"};
+    // Declared before its frame, as forms may do.
+    Label lblInner{this, "lblInner"};
+    Frame fraBox{this, "fraBox"};
+    PictureBox picBoard{this, "picBoard"};
+    Timer tmrTick{this, "tmrTick", 100};
+};
+
+class FormWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(400, 300);
+        window.show();
+    }
+
+    template <class W>
+    W* widget(const Control& control) {
+        return dynamic_cast<W*>(window.widgetFor(control));
+    }
+
+    QtHost host;
+    TestForm form{host};
+    FormWindow window{form};
+};
+
+TEST_F(FormWindowTest, ShowsEveryControlAsTheFormSaysUntilItChanges) {
+    EXPECT_EQ(window.windowTitle(), "Test window");
+    auto* title = widget<QLabel>(form.lblTitle);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Hello");
+    EXPECT_TRUE(title->wordWrap());
+    EXPECT_EQ(title->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(title->toolTip(), "The title");
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_FALSE(widget<QLabel>(form.lblHidden)->isVisible());
+    EXPECT_EQ(widget<QPushButton>(form.btnStart)->text(), "&Start");
+    EXPECT_TRUE(widget<QPushButton>(form.btnStart)->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>(form.btnOff)->isEnabled());
+    EXPECT_FALSE(widget<QCheckBox>(form.chkSound)->isChecked());
+    EXPECT_TRUE(widget<QRadioButton>(form.optMode[0])->isChecked());
+    EXPECT_FALSE(widget<QRadioButton>(form.optMode[1])->isChecked());
+    auto* level = widget<QComboBox>(form.cboLevel);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->count(), 2);
+    EXPECT_EQ(level->currentText(), "Easy");
+    EXPECT_EQ(widget<QLabel>(form.lblInner)->parentWidget(), window.widgetFor(form.fraBox));
+    EXPECT_EQ(widget<QLabel>(form.lblInner)->text(), "Inner");
+    EXPECT_EQ(window.widgetFor(form.tmrTick), nullptr);
+
+    const auto before = window.updatesApplied();
+    window.sync();
+    EXPECT_EQ(window.updatesApplied(), before) << "an idle window does no work";
+
+    form.lblTitle.caption = "Changed";
+    form.lblTitle.caption = "Changed again";
+    form.btnStart.enabled = false;
+    form.lblHidden.visible = true;
+    form.cboLevel.listIndex = 1;
+    form.fraBox.caption = "Box";  // the same value is no change
+    window.sync();
+    EXPECT_EQ(window.updatesApplied(), before + 4) << "only the changed controls are updated";
+    EXPECT_EQ(title->text(), "Changed again");
+    EXPECT_FALSE(widget<QPushButton>(form.btnStart)->isEnabled());
+    EXPECT_TRUE(widget<QLabel>(form.lblHidden)->isVisible());
+    EXPECT_EQ(level->currentText(), "Hard");
+
+    window.sync();
+    EXPECT_EQ(window.updatesApplied(), before + 4);
+}
+
+TEST_F(FormWindowTest, ScalesTheFormUniformlyIntoTheWindow) {
+    struct Case {
+        QSize window;
+        double scale;
+        QRect canvas;
+    };
+    const Case cases[] = {
+        {{400, 300}, 1.0, {0, 0, 400, 300}},
+        {{1000, 600}, 2.0, {100, 0, 800, 600}},  // wider: bars left and right
+        {{400, 600}, 1.0, {0, 150, 400, 300}},   // taller: bars above and below
+        {{200, 150}, 0.5, {0, 0, 200, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height());
+        window.resize(c.window);
+        EXPECT_DOUBLE_EQ(window.scale(), c.scale);
+        EXPECT_EQ(window.widgetFor(form.root())->geometry(), c.canvas);
+        const double s = c.scale;
+        auto scaled = [s](int x, int y, int w, int h) {
+            return QRect(qRound(x * s), qRound(y * s), qRound(w * s), qRound(h * s));
+        };
+        auto* title = widget<QLabel>(form.lblTitle);
+        EXPECT_EQ(title->geometry(), scaled(10, 10, 200, 20));
+        EXPECT_EQ(title->font().pixelSize(), qRound(12 * s)) << "9 points are 12 design pixels";
+        // Inside a container, positions count from the container.
+        EXPECT_EQ(window.widgetFor(form.lblInner)->geometry(), scaled(10, 20, 100, 20));
+    }
+}
+
+TEST_F(FormWindowTest, DrawsThePictureAndTheDisplayListAtTheWindowScale) {
+    window.resize(1000, 600);  // twice the design size, with bars of 100 pixels at the sides
+    const QImage screen = window.grab().toImage();
+    EXPECT_EQ(screen.pixelColor(50, 300), QColor(0x40, 0x30, 0x20)) << "bars take the form colour";
+
+    // The box is 200 pixels square here; the ellipse spans 40..120, the line runs at y 180.
+    QWidget* board = window.widgetFor(form.picBoard);
+    QImage image = board->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(200, 200));
+    EXPECT_EQ(image.pixelColor(80, 80), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(130, 80), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(100, 180), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(100, 177), QColor(Qt::white)) << "pen of 2 pixels, now 4";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("green.png");
+    QImage tiny(10, 10, QImage::Format_RGB32);
+    tiny.fill(Qt::green);
+    ASSERT_TRUE(tiny.save(path));
+    form.picBoard.picture = path.toStdString();
+    window.sync();
+    image = board->grab().toImage();
+    EXPECT_EQ(image.pixelColor(195, 5), QColor(Qt::green)) << "the picture fills the box";
+    EXPECT_EQ(image.pixelColor(80, 80), QColor(Qt::red)) << "the drawing goes over the picture";
+}
+
+TEST_F(FormWindowTest, ClicksReachTheFormWithTheValuesTheControlsWouldSet) {
+    std::vector<std::string> calls;
+    auto record = [&calls](std::string what) { return [&calls, what] { calls.push_back(what); }; };
+    form.btnStart.onClick = record("btnStart");
+    form.lblTitle.onClick = record("lblTitle");
+    form.lblTitle.onDblClick = record("lblTitle dbl");
+    form.lblInner.onClick = record("lblInner");
+    form.fraBox.onClick = record("fraBox");
+    form.cboLevel.onClick = record("cboLevel");
+    form.onDblClick = record("form dbl");
+    form.chkSound.onClick = [&] {
+        calls.push_back(std::string("chkSound ") + (form.chkSound.value ? "on" : "off"));
+    };
+
+    QTest::mouseClick(window.widgetFor(form.btnStart), Qt::LeftButton);
+    QTest::mouseClick(window.widgetFor(form.btnOff), Qt::LeftButton);
+    // A double click: the second press arrives as the double click and gives no click.
+    QWidget* title = window.widgetFor(form.lblTitle);
+    QTest::mouseClick(title, Qt::LeftButton);
+    QTest::mouseDClick(title, Qt::LeftButton);
+    QTest::mouseRelease(title, Qt::LeftButton);
+    // A label in a frame is clicked, not the frame.
+    QTest::mouseClick(window.widgetFor(form.lblInner), Qt::LeftButton);
+    QTest::mouseClick(window.widgetFor(form.chkSound), Qt::LeftButton);
+    QTest::mouseClick(window.widgetFor(form.chkSound), Qt::LeftButton);
+    emit widget<QComboBox>(form.cboLevel)->activated(1);
+    QTest::mouseDClick(window.widgetFor(form.root()), Qt::LeftButton);
+    QTest::mouseRelease(window.widgetFor(form.root()), Qt::LeftButton);
+    window.resize(1000, 600);
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, QPoint(50, 300));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(50, 300));
+
+    const std::vector<std::string> expected = {
+        "btnStart",     "lblTitle", "lblTitle dbl", "lblInner", "chkSound on",
+        "chkSound off", "cboLevel", "form dbl",     "form dbl",
+    };
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(form.cboLevel.listIndex, 1);
+    EXPECT_FALSE(widget<QCheckBox>(form.chkSound)->isChecked());
+}
+
+TEST_F(FormWindowTest, AnOptionButtonClearsOnlyTheOptionsOfItsOwnGroup) {
+    int clicks = 0;
+    form.optMode[1].onClick = [&] {
+        ++clicks;
+        EXPECT_TRUE(form.optMode[1].value) << "the value is set before the handler runs";
+    };
+    auto* single = widget<QRadioButton>(form.optMode[0]);
+    auto* dbl = widget<QRadioButton>(form.optMode[1]);
+    auto* other = widget<QRadioButton>(form.optOther);
+
+    // Clicking the chosen option again leaves it chosen.
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(dbl, Qt::LeftButton);
+        EXPECT_FALSE(form.optMode[0].value);
+        EXPECT_TRUE(form.optMode[1].value);
+        EXPECT_TRUE(form.optOther.value);
+        EXPECT_FALSE(single->isChecked());
+        EXPECT_TRUE(dbl->isChecked());
+        EXPECT_TRUE(other->isChecked());
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(FormWindowTest, KeysReachTheFormAsVirtualKeysAndNothingElse) {
+    std::vector<std::pair<char, int>> keys;
+    form.onKeyDown = [&](int vk, int shift) {
+        keys.push_back({'D', vk});
+        EXPECT_EQ(shift, 0);
+    };
+    form.onKeyUp = [&](int vk, int) { keys.push_back({'U', vk}); };
+    int buttonClicks = 0;
+    form.btnStart.onClick = [&] { ++buttonClicks; };
+    // Shortcuts such as mnemonics only act in the active window.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* start = window.widgetFor(form.btnStart);
+    start->setFocus();
+
+    using Keys = std::vector<std::pair<char, int>>;
+    struct Case {
+        QWidget* target;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Keys expected;
+    };
+    const Case cases[] = {
+        {&window, Qt::Key_A, Qt::NoModifier, {{'D', 65}, {'U', 65}}},
+        {window.widgetFor(form.lblTitle), Qt::Key_5, Qt::KeypadModifier, {{'D', 101}, {'U', 101}}},
+        {start, Qt::Key_Space, Qt::NoModifier, {{'D', 32}, {'U', 32}}},
+        {start, Qt::Key_Return, Qt::NoModifier, {{'D', 13}, {'U', 13}}},
+        // Alt+S would be the button's mnemonic.
+        {start, Qt::Key_S, Qt::AltModifier, {{'D', 18}, {'D', 83}, {'U', 83}, {'U', 18}}},
+        {&window, Qt::Key_VolumeUp, Qt::NoModifier, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        keys.clear();
+        QTest::keyPress(c.target, c.key, c.modifiers);
+        QTest::keyRelease(c.target, c.key, c.modifiers);
+        EXPECT_EQ(keys, c.expected);
+    }
+    EXPECT_EQ(buttonClicks, 0) << "keys never click a focused button";
+}
+
+TEST_F(FormWindowTest, AHeldKeyRepeatsItsKeyDownAndGivesOneKeyUp) {
+    std::vector<std::pair<char, int>> keys;
+    form.onKeyDown = [&](int vk, int) { keys.push_back({'D', vk}); };
+    form.onKeyUp = [&](int vk, int) { keys.push_back({'U', vk}); };
+    const std::pair<QEvent::Type, bool> stream[] = {
+        {QEvent::KeyPress, false},  {QEvent::KeyRelease, true}, {QEvent::KeyPress, true},
+        {QEvent::KeyRelease, true}, {QEvent::KeyPress, true},   {QEvent::KeyRelease, false},
+    };
+    for (const auto& [type, autoRepeat] : stream) {
+        QKeyEvent event(type, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), autoRepeat);
+        QApplication::sendEvent(&window, &event);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::pair<char, int>>{{'D', 66}, {'D', 66}, {'D', 66}, {'U', 66}}));
+}
+
+TEST_F(FormWindowTest, F11TogglesFullScreenWithoutReachingTheForm) {
+    int keys = 0;
+    form.onKeyDown = [&](int, int) { ++keys; };
+    form.onKeyUp = [&](int, int) { ++keys; };
+    QTest::keyClick(&window, Qt::Key_F11);
+    EXPECT_TRUE(window.isFullScreen());
+    QTest::keyClick(&window, Qt::Key_F11);
+    EXPECT_FALSE(window.isFullScreen());
+    EXPECT_EQ(keys, 0);
+}
+
+}  // namespace
+}  // namespace kalv::qt

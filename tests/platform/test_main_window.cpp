@@ -1,0 +1,94 @@
+// The scoring program's main window rendered offscreen and played from the keyboard and mouse.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "TestHost.h"
+#include "frmMainWindow.h"
+#include "qt/FormWindow.h"
+
+namespace kalv::qt {
+namespace {
+
+class RenderedMainWindow : public ::testing::Test {
+protected:
+    test::TestHost host;
+    frmMainWindow form{host};
+    FormWindow window{form};
+
+    void SetUp() override {
+        window.resize(1024, 768);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QString Text(const Control& control) {
+        window.sync();
+        auto* label = qobject_cast<QLabel*>(window.widgetFor(control));
+        return label ? label->text() : QString();
+    }
+    bool Shown(const Control& control) {
+        window.sync();
+        return window.widgetFor(control)->isVisible();
+    }
+    void Space() {
+        QTest::keyClick(&window, Qt::Key_Space);
+        window.sync();
+    }
+    void Click(const Control& button) {
+        window.sync();
+        QTest::mouseClick(window.widgetFor(button), Qt::LeftButton);
+        window.sync();
+    }
+};
+
+TEST_F(RenderedMainWindow, SpaceBarStartsChangesAndTheLabelsFollow) {
+    EXPECT_FALSE(Shown(form.picBackFrame));
+    Space();
+    ASSERT_EQ(form.g.iCurPlayer, 1);
+    EXPECT_TRUE(Shown(form.picBackFrame));
+    EXPECT_EQ(Text(form.lblScore), "501");
+    EXPECT_EQ(Text(form.lblFooter), "PLAYER1: THROW DARTS");
+    EXPECT_TRUE(Shown(form.lblPlayerCount[2]));
+    EXPECT_FALSE(Shown(form.lblPlayerCount[3]));
+
+    QTest::mouseDClick(window.widgetFor(form.picBackFrame), Qt::LeftButton);
+    ASSERT_TRUE(Shown(form.fraDirectInput));
+    Click(form.btnSegmentT[20]);
+    EXPECT_EQ(Text(form.lblScore), "441");
+    EXPECT_EQ(Text(form.lblCount[1]), "TRIPLE 20");
+    EXPECT_EQ(Text(form.lblPlayerCount[1]), "441");
+
+    // Too soon after the dart: refused, the status field says so.
+    Space();
+    EXPECT_EQ(form.g.iCurPlayer, 1);
+    EXPECT_EQ(Text(form.lblMessage), "LOCK3");
+
+    host.advance(form.settings.BUSYTIME);
+    Space();
+    EXPECT_EQ(form.g.iCurPlayer, 2);
+    EXPECT_EQ(Text(form.lblFooter), "PLAYER2: THROW DARTS");
+    EXPECT_EQ(Text(form.lblScore), "501");
+    EXPECT_EQ(Text(form.lblDart), "1");
+}
+
+TEST_F(RenderedMainWindow, IdleWindowDoesNoWork) {
+    Space();
+    window.sync();
+    const auto before = window.updatesApplied();
+    for (int i = 0; i < 100; ++i) window.sync();
+    EXPECT_EQ(window.updatesApplied(), before);
+
+    form.DeliverHit("S05");
+    window.sync();
+    const auto changed = window.updatesApplied() - before;
+    EXPECT_GT(changed, 0u);
+    // A dart touches a handful of labels, not the whole window.
+    EXPECT_LT(changed, form.controls().size() / 4);
+}
+
+}  // namespace
+}  // namespace kalv::qt
