@@ -95,11 +95,12 @@ void frmMainWindow::LayoutBoard() {
         c.parent = &picBackFrame;
         c.move(l, t, w, h);
     };
-    board(lblHeader[1], 120, 120, 15120, 360);
-    Style(lblHeader[1], kFigure, kHeaderBack, 12, Align::Left);
-    board(lblRound, 120, 480, 4920, 1200);
-    board(lblRoundScore, 5220, 480, 4920, 1200);
-    board(lblDart, 10320, 480, 4920, 1200);
+    // The figures stand under the words of the one-line header.
+    board(lblHeader[1], 120, 120, 15120, 480);
+    Style(lblHeader[1], kFigure, kHeaderBack, 22, Align::Left);
+    board(lblRound, 120, 600, 2400, 1140);
+    board(lblRoundScore, 4545, 600, 4920, 1140);
+    board(lblDart, 10065, 600, 4920, 1140);
     for (Label* l : {&lblRound, &lblRoundScore, &lblDart}) Style(*l, kFigure, kBoardBack, 54);
 
     board(lblShootAt, 120, 1740, 15120, 420);
@@ -108,7 +109,7 @@ void frmMainWindow::LayoutBoard() {
     Style(lblScore, kFigure, kBoardBack, 210);
     board(lblScoreAll, 120, 2160, 2640, 7200);
     Style(lblScoreAll, kFigure, kBoardBack, 10, Align::Left, false);
-    lblScoreAll.fontName = "Monospace";
+    lblScoreAll.fontName = "MS Gothic";
     lblScoreAll.transparent = true;
 
     for (int d = 1; d <= 3; ++d) {

@@ -1,9 +1,11 @@
 #include "qt/FormWindow.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,11 +32,19 @@ int FontPixels(double points, double pixelsPerTwip) {
     return std::max(1, static_cast<int>(std::lround(points * 20.0 * pixelsPerTwip)));
 }
 
-// Forms name Windows fonts; a CJK font stands in when the named one is missing.
+// Forms name Windows fonts; CJK fonts stand in (fixed pitch where a fixed-pitch one is named).
+QStringList FontFamilies(const std::string& name) {
+    const QString named = ToQString(name);
+    const bool fixedPitch = named.compare(QStringLiteral("MS Gothic"), Qt::CaseInsensitive) == 0;
+    QStringList families{named};
+    if (fixedPitch) families << QStringLiteral("IPAGothic");
+    families << QStringLiteral("Noto Sans CJK JP") << QStringLiteral("IPAPGothic");
+    return families;
+}
+
 QFont ControlFont(const kalv::Control& c, double pixelsPerTwip) {
     QFont font;
-    font.setFamilies(
-        {ToQString(c.fontName), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
+    font.setFamilies(FontFamilies(c.fontName));
     font.setPixelSize(FontPixels(c.fontSize, pixelsPerTwip));
     font.setBold(c.fontBold);
     return font;
@@ -70,12 +80,51 @@ QPalette ControlPalette(QPalette palette, const kalv::Control& c) {
 }
 
 // Check boxes and option buttons show the form's value only; a click changes it in the form.
+// Check boxes and option buttons paint their own mark, sized by the caption's font, so it
+// reads from the throwing line on any background.
+void PaintMarkAndText(QAbstractButton& w, bool round) {
+    QPainter p(&w);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (w.autoFillBackground()) p.fillRect(w.rect(), w.palette().color(QPalette::Window));
+    const int em = std::max(8, w.font().pixelSize());
+    const int mark = std::max(10, em * 7 / 10);
+    const QRectF box(2, (w.height() - mark) / 2.0, mark, mark);
+    p.setPen(QPen(kGrayText, 1));
+    p.setBrush(w.isEnabled() ? Qt::white : QColor(0xC0, 0xC0, 0xC0));
+    if (round) {
+        p.drawEllipse(box);
+    } else {
+        p.drawRect(box);
+    }
+    if (w.isChecked()) {
+        p.setBrush(Qt::black);
+        if (round) {
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(box.adjusted(mark * 0.25, mark * 0.25, -mark * 0.25, -mark * 0.25));
+        } else {
+            p.setPen(QPen(Qt::black, std::max(2.0, mark / 6.0), Qt::SolidLine, Qt::RoundCap,
+                          Qt::RoundJoin));
+            const QPointF tick[] = {box.topLeft() + QPointF(mark * 0.2, mark * 0.5),
+                                    box.topLeft() + QPointF(mark * 0.42, mark * 0.75),
+                                    box.topLeft() + QPointF(mark * 0.82, mark * 0.22)};
+            p.drawPolyline(tick, 3);
+        }
+    }
+    p.setPen(w.palette().color(w.isEnabled() ? QPalette::Active : QPalette::Disabled,
+                               QPalette::WindowText));
+    p.setFont(w.font());
+    const QRect text = w.rect().adjusted(mark + mark / 2 + 2, 0, 0, 0);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, w.text());
+}
+
 class CheckWidget : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
 
 protected:
     void nextCheckState() override {}
+    void paintEvent(QPaintEvent*) override { PaintMarkAndText(*this, false); }
+    bool hitButton(const QPoint&) const override { return true; }
 };
 
 class OptionWidget : public QRadioButton {
@@ -84,6 +133,29 @@ public:
 
 protected:
     void nextCheckState() override {}
+    void paintEvent(QPaintEvent*) override { PaintMarkAndText(*this, true); }
+    bool hitButton(const QPoint&) const override { return true; }
+};
+
+// A label that draws its text like the original windows did: top-aligned, with the first
+// baseline about 0.88 em below the top. Fonts with a taller ascent are lifted, so big figures
+// still fit the boxes the layouts were made for.
+class LabelWidget : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (autoFillBackground()) p.fillRect(rect(), palette().color(QPalette::Window));
+        const QFont& f = font();
+        const int lift = std::max(0, QFontMetrics(f).ascent() - static_cast<int>(0.88 * f.pixelSize()));
+        p.setFont(f);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        p.drawText(rect().adjusted(0, -lift, 0, 0), static_cast<int>(alignment()) | Qt::TextWordWrap,
+                   text());
+    }
 };
 
 class FrameWidget : public QWidget {
@@ -286,7 +358,7 @@ void FormWindow::createWidgets() {
 QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
     switch (c.kind()) {
         case kalv::ControlKind::Label: {
-            auto* label = new QLabel(&canvas);
+            auto* label = new LabelWidget(&canvas);
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             return label;
