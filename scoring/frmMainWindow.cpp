@@ -244,7 +244,6 @@ void frmMainWindow::ShowMenu() {
     g.iCurPlayer = 0;
     ShowBoard(false);
     lblShootAt.visible = false;
-    fraDirectInput.visible = false;
     btnGameChg[0].visible = true;
     btnGameChg[1].visible = true;
     fraOptions.enabled = true;
@@ -265,7 +264,10 @@ void frmMainWindow::ShowBoard(bool visible) {
     fraOptions.visible = !visible;
     chkDispTotal.visible = !visible;
     lblGameType.visible = !visible;
-    if (!visible) fraPlayers.visible = true;
+    if (!visible) {
+        fraPlayers.visible = true;
+        fraDirectInput.visible = false;
+    }
 }
 
 }  // namespace kalv

@@ -573,7 +573,12 @@ bool FormWindow::handleMouse(kalv::Control& control, QWidget& widget, QEvent& ev
     switch (event.type()) {
         case QEvent::MouseButtonDblClick:
             swallowRelease_ = true;
-            dblClick(control);
+            // A button has no double click: the second press is another click.
+            if (control.kind() == kalv::ControlKind::Button) {
+                click(control);
+            } else {
+                dblClick(control);
+            }
             break;
         case QEvent::MouseButtonRelease:
             if (swallowRelease_) {
@@ -605,8 +610,14 @@ void FormWindow::click(kalv::Control& control) {
     sync();
 }
 
+// A double click goes to the innermost control that handles one, else to the window itself,
+// so the board answers a double click wherever the player aims it.
 void FormWindow::dblClick(kalv::Control& control) {
-    const auto& handler = &control == &form_.root() ? form_.onDblClick : control.onDblClick;
+    kalv::Control* target = &control;
+    while (target != &form_.root() && !target->onDblClick) {
+        target = target->parent != nullptr ? target->parent : &form_.root();
+    }
+    const auto& handler = target == &form_.root() ? form_.onDblClick : target->onDblClick;
     if (handler) handler();
     sync();
 }

@@ -234,10 +234,17 @@ TEST_F(FormWindowTest, ClicksReachTheFormWithTheValuesTheControlsWouldSet) {
     window.resize(1000, 600);
     QTest::mouseDClick(&window, Qt::LeftButton, {}, QPoint(50, 300));
     QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(50, 300));
+    // A button's second quick press is another click; a label without a double click of its
+    // own passes it up to the window.
+    QWidget* start = window.widgetFor(form.btnStart);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::mouseDClick(start, Qt::LeftButton);
+    QTest::mouseRelease(start, Qt::LeftButton);
+    QTest::mouseDClick(window.widgetFor(form.lblInner), Qt::LeftButton);
 
     const std::vector<std::string> expected = {
-        "btnStart",     "lblTitle", "lblTitle dbl", "lblInner", "chkSound on",
-        "chkSound off", "cboLevel", "form dbl",     "form dbl",
+        "btnStart", "lblTitle", "lblTitle dbl", "lblInner", "chkSound on", "chkSound off",
+        "cboLevel", "form dbl", "form dbl",     "btnStart", "btnStart",    "form dbl",
     };
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(form.cboLevel.listIndex, 1);
