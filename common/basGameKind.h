@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace kalv {
@@ -38,5 +39,28 @@ struct GameKindInfo {
 const GameKindInfo& GameKindOf(GameKind kind);
 
 bool IsZeroOne(GameKind kind);
+
+// The game menu: which kind stands at each menu position, and each kind's title colours.
+struct GameMenu {
+    static constexpr int kFirst = 1;
+    static constexpr int kLast = 15;   // positions the menu visits
+    static constexpr int kSlots = 21;  // positions 0..20 can be assigned
+
+    std::array<GameKind, kSlots> kindAt{};
+    std::array<std::uint32_t, kGameKinds + 1> foreColor{};
+    std::array<std::uint32_t, kGameKinds + 1> backColor{};
+
+    // The kinds in their own order 1..15, for when no menu position holds a kind.
+    static GameMenu KindOrder();
+    // The first visited position that holds the kind, 0 when none does.
+    int PositionOf(GameKind kind) const;
+    // The next (+1) or previous (-1) position that holds a kind, wrapping between 15 and 1.
+    int Step(int position, int direction) const;
+};
+
+// Reads section GAMETYPE of the settings file. Positions are assigned in the order COUNTUP,
+// CRI_CU, ROTATION, EAGLE, 301, 501, 701, 901, 1101, 1501, CRICKET, ROUND, ARRANGE, HALFIT,
+// BULLSHOOT, a later kind taking the place of an earlier one.
+GameMenu LoadGameMenu();
 
 }  // namespace kalv

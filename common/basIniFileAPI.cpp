@@ -1,8 +1,75 @@
 #include "basIniFileAPI.h"
 
+#include <cctype>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <limits>
 
 namespace kalv {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// "&H1F", "&O17": digits in the given base, an optional closing "&".
+double RadixNumber(std::string_view text, int base) {
+    double value = 0;
+    for (char c : text) {
+        if (IsBlank(c)) continue;
+        const int digit = std::isdigit(static_cast<unsigned char>(c))
+                              ? c - '0'
+                              : std::isxdigit(static_cast<unsigned char>(c))
+                                    ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
+                                    : base;
+        if (digit >= base) break;
+        value = value * base + digit;
+    }
+    return value;
+}
+
+}  // namespace
+
+double ProfileNumber(std::string_view text) {
+    std::string compact;
+    for (char c : text) {
+        if (!IsBlank(c)) compact.push_back(c);
+    }
+    if (compact.size() >= 2 && compact[0] == '&') {
+        const char radix = static_cast<char>(std::toupper(static_cast<unsigned char>(compact[1])));
+        if (radix == 'H') return RadixNumber(std::string_view(compact).substr(2), 16);
+        if (radix == 'O') return RadixNumber(std::string_view(compact).substr(2), 8);
+        return 0;
+    }
+    // Sign, digits, one decimal point, an exponent: the longest prefix that reads as a number.
+    std::size_t i = 0;
+    if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) ++i;
+    const std::size_t digitsStart = i;
+    while (i < compact.size() && std::isdigit(static_cast<unsigned char>(compact[i]))) ++i;
+    if (i < compact.size() && compact[i] == '.') {
+        ++i;
+        while (i < compact.size() && std::isdigit(static_cast<unsigned char>(compact[i]))) ++i;
+    }
+    if (i == digitsStart || (i == digitsStart + 1 && compact[digitsStart] == '.')) return 0;
+    std::size_t end = i;
+    if (i < compact.size() && (compact[i] == 'E' || compact[i] == 'e')) {
+        std::size_t j = i + 1;
+        if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) ++j;
+        const std::size_t expStart = j;
+        while (j < compact.size() && std::isdigit(static_cast<unsigned char>(compact[j]))) ++j;
+        if (j > expStart) end = j;
+    }
+    const double value = std::strtod(compact.substr(0, end).c_str(), nullptr);
+    return std::isfinite(value) ? value : 0;
+}
+
+int ProfileInt(std::string_view text) {
+    const double rounded = std::nearbyint(ProfileNumber(text));
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(rounded, lo, hi));
+}
 
 std::string TwoDigits(int n) {
     std::string digits = std::to_string(n);

@@ -1,13 +1,33 @@
-// Shared text helpers of all programs.
+// Profile files and the text helpers shared by all programs.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kalv {
+
+// A value of a profile file in the program folder (empty file name: KALVENDO.ini). Sections
+// and keys match in any case, the first match wins; blanks around the value are dropped and so
+// is every double quote; at most 254 characters come back. A missing file, section or key, and
+// the exact text "not found", read as the empty text. Every call reads the file.
+std::string ReadProfileValue(std::string_view section, std::string_view key,
+                             std::string_view file = "");
+
+// Stores " " + value under the key, creating the file, section or key as needed and keeping
+// every other line as it was. A write that fails (read-only folder) changes nothing and is
+// not reported.
+void WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,
+                       std::string_view file = "");
 
 // A number as fixed-width text: the whole part right-aligned in `width` characters (blanks, or
 // zeros with zeroPad; extra digits are cut on the left), then `decimals` digits. With `round`
 // half of the last digit is added before the digits are cut.
+// The leading number of a text, as settings values are read: blanks are skipped, "&H" and
+// "&O" start hex and octal numbers, anything else that is not a number reads as 0.
+double ProfileNumber(std::string_view text);
+// The same, rounded to a whole number (halves to even) and kept within the int range.
+int ProfileInt(std::string_view text);
+
 // A number as at least two digits with a leading zero ("06").
 std::string TwoDigits(int n);
 

@@ -24,14 +24,20 @@ void Style(Control& c, Color fore, Color back, double size, Align align = Align:
 
 }  // namespace
 
-frmMainWindow::frmMainWindow(Host& host, RunningSettings runningSettings)
-    : Form(host, "frmMainWindow", kWidth, kHeight), settings(std::move(runningSettings)) {
+frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu gameMenu)
+    : Form(host, "frmMainWindow", kWidth, kHeight),
+      settings(std::move(startupSettings)),
+      menu(gameMenu) {
     root().caption = MainCaption;
     root().backColor = colors::Black;
     tmrStartBusy.interval = settings.BUSYTIME;
     Layout();
     WireEvents();
-    optPlayers[2].value = true;
+    g.iGameKind = settings.LASTGAME;
+    g.iMenuPos = menu.PositionOf(g.iGameKind);
+    optPlayers[settings.PLAYERS].value = true;
+    chkDispTotal.value = settings.MAXROUND;
+    if (settings.DSPALLSCORE_COLOR > 0) lblScoreAll.foreColor = static_cast<Color>(settings.DSPALLSCORE_COLOR);
     SelectGame(3);
     ShowMenu();
 }
@@ -212,7 +218,7 @@ void frmMainWindow::WireEvents() {
     for (int c = 0; c <= 2; ++c) lblDirectInput[c].onDblClick = movePad;
 }
 
-// Steps through the game kinds; the title and the options follow the selected kind.
+// Steps through the game menu; the title and the options follow the selected kind.
 void frmMainWindow::SelectGame(int command) {
     if (command == 0 || command == 1) {
         if (g.iCurPlayer != 0) return;
@@ -222,12 +228,15 @@ void frmMainWindow::SelectGame(int command) {
             ShowBoard(false);
             btnStart.enabled = true;
         }
-        const int step = command == 1 ? 1 : kGameKinds - 1;
-        g.iGameKind = (g.iGameKind - 1 + step) % kGameKinds + 1;
+        g.iMenuPos = menu.Step(g.iMenuPos, command == 1 ? 1 : -1);
+        g.iGameKind = menu.kindAt[static_cast<std::size_t>(g.iMenuPos)];
     }
     lblGameType.caption = GameKindOf(g.iGameKind).title;
-    lblGameType.foreColor = colors::White;
-    lblGameType.backColor = colors::Black;
+    const auto k = static_cast<std::size_t>(g.iGameKind);
+    // Title colours that cannot be told apart (such as none set at all) would hide the title.
+    const bool readable = menu.foreColor[k] != menu.backColor[k];
+    lblGameType.foreColor = readable ? menu.foreColor[k] : colors::White;
+    lblGameType.backColor = readable ? menu.backColor[k] : colors::Black;
     fraPlayers.visible = true;
     static const char* kZeroOneOptions[] = {"Fat Bull",   "Double In",  "Master In",
                                             "Double Out", "Master Out", "No Bulls"};

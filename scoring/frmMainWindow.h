@@ -5,20 +5,11 @@
 #include <string>
 
 #include "GameState.h"
+#include "basGameKind.h"
+#include "basSettings.h"
 #include "forms/Form.h"
 
 namespace kalv {
-
-// Settings the game flow works with, as read at start-up.
-struct RunningSettings {
-    int BUSYTIME = 4000;    // ms START / PLAYER CHANGE stays refused after a press
-    int SCANTIME = 1500;    // ms of quiet before the next key counts
-    int REMOVETIME = 7500;  // ms of the hit hold after a player change (with HOLDADDCHG)
-    bool HOLDADDCHG = false;
-    bool DSPALLSCORE = false;  // show the running score sheet
-    bool INBULLSOUND = false;  // under Fat Bull the bulls show "S-BULL" / "D-BULL"
-    PerPlayer<std::string> DEFNAME{};  // default names of the slots; empty gives "PLAYERn"
-};
 
 class frmMainWindow : public Form {
 public:
@@ -26,10 +17,12 @@ public:
     static constexpr int kWidth = 15360;
     static constexpr int kHeight = 11520;
 
-    explicit frmMainWindow(Host& host, RunningSettings settings = {});
+    explicit frmMainWindow(Host& host, Settings settings = {},
+                           GameMenu menu = GameMenu::KindOrder());
 
     GameState g;
-    RunningSettings settings;
+    Settings settings;
+    GameMenu menu;
     // Display name of each slot for the running game.
     PerPlayer<std::string> strPlayerName{};
 

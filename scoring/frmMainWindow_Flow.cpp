@@ -16,17 +16,6 @@ namespace {
 constexpr int kKeySpace = 32;
 constexpr int kHitHoldMs = 500;
 
-std::string DefaultName(const std::string& setting, int slot) {
-    std::string name;
-    for (char c : setting) {
-        if (c != '"') name += c;
-    }
-    const auto first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return "PLAYER" + std::to_string(slot);
-    const auto last = name.find_last_not_of(' ');
-    return name.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 const GameRoutines* RoutinesOf(GameKind kind) {
@@ -72,7 +61,7 @@ void frmMainWindow::NewGamePreparation() {
     g.bHandicap = false;
     lblScoreAll.caption = "";
     for (int p = 1; p <= kMaxPlayers; ++p) {
-        strPlayerName[p] = DefaultName(settings.DEFNAME[p], p);
+        strPlayerName[p] = ReadDefaultName(p);
         lblPlayerLabel[p].caption = strPlayerName[p];
     }
     g.iPlayers = 1;

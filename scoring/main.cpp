@@ -1,11 +1,40 @@
 // KALVENDO: the scoring program.
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "basGameKind.h"
+#include "basProgramFolder.h"
+#include "basSettings.h"
 #include "frmMainWindow.h"
 #include "qt/QtApp.h"
 
+namespace {
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const std::filesystem::path exeFolder = ExecutableFolder();
+    const std::filesystem::path folder = kalv::LocateProgramFolder(exeFolder);
+    // The bundled defaults sit beside the programs as an installed tree has them.
+    kalv::SeedProgramFolder(folder, exeFolder / ".." / "share" / "kalvendo");
+    kalv::SetProgramFolder(folder);
+
+    kalv::Settings settings = kalv::ReadStartupSettings();
+    kalv::ReadFirstActivationSettings(settings);
+    const kalv::GameMenu menu = kalv::LoadGameMenu();
+    kalv::qt::AppOptions options;
+    options.fullScreen = settings.FULLSCREEN;
     return kalv::qt::RunApplication(
         argc, argv,
-        [](kalv::Host& host) { return std::make_unique<kalv::frmMainWindow>(host); }, {});
+        [&](kalv::Host& host) {
+            return std::make_unique<kalv::frmMainWindow>(host, settings, menu);
+        },
+        options);
 }

@@ -40,3 +40,29 @@ TEST(TwoDigits, PadsToTwo) {
 
 }  // namespace
 }  // namespace kalv
+
+namespace kalv {
+namespace {
+
+TEST(ProfileNumber, ReadsTheLeadingNumber) {
+    const std::pair<const char*, double> cases[] = {
+        {"300", 300},    {" 300", 300},  {"1 2 3", 123}, {"12abc", 12},   {"abc", 0},
+        {"", 0},         {"-2.5", -2.5}, {"+7", 7},      {"1e3", 1000},   {"2E", 2},
+        {".5", 0.5},     {".", 0},       {"-", 0},       {"&H3E8", 1000}, {"&hff&", 255},
+        {"&O17", 15},    {"&X1", 0},     {"1.5.3", 1.5},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_DOUBLE_EQ(ProfileNumber(text), expected) << '"' << text << '"';
+    }
+}
+
+TEST(ProfileInt, RoundsHalvesToEvenAndStaysInRange) {
+    EXPECT_EQ(ProfileInt("2.5"), 2);
+    EXPECT_EQ(ProfileInt("3.5"), 4);
+    EXPECT_EQ(ProfileInt("-1.5"), -2);
+    EXPECT_EQ(ProfileInt("99999999999"), 2147483647);
+    EXPECT_EQ(ProfileInt("-99999999999"), -2147483647 - 1);
+}
+
+}  // namespace
+}  // namespace kalv

@@ -5,20 +5,31 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "TempFolder.h"
 #include "TestHost.h"
+#include "basProgramFolder.h"
 #include "frmMainWindow.h"
 #include "qt/FormWindow.h"
 
 namespace kalv::qt {
 namespace {
 
+Settings TwoPlayer501() {
+    Settings settings;
+    settings.LASTGAME = game::G501;
+    settings.PLAYERS = 2;
+    return settings;
+}
+
 class RenderedMainWindow : public ::testing::Test {
 protected:
+    test::TempFolder folder;
     test::TestHost host;
-    frmMainWindow form{host};
+    frmMainWindow form{host, TwoPlayer501()};
     FormWindow window{form};
 
     void SetUp() override {
+        SetProgramFolder(folder.path());
         window.resize(1024, 768);
         window.show();
         window.activateWindow();

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "TempFolder.h"
 #include "TestHost.h"
+#include "basProgramFolder.h"
 #include "basVersionInfo.h"
 #include "frmMainWindow.h"
 
@@ -18,9 +20,12 @@ enum Option { FatBull = 0, DoubleIn, MasterIn, DoubleOut, MasterOut, NoBulls };
 class MainWindowTest : public ::testing::Test {
 protected:
     TestHost host;
+    TempFolder folder;
     std::unique_ptr<frmMainWindow> window;
 
-    frmMainWindow& Make(RunningSettings settings = {}) {
+    void SetUp() override { SetProgramFolder(folder.path()); }
+
+    frmMainWindow& Make(Settings settings = {}) {
         host.registerWindow(PortCaption);
         window = std::make_unique<frmMainWindow>(host, std::move(settings));
         return *window;
@@ -28,7 +33,7 @@ protected:
 
     // Chooses the game in the window's controls and presses START.
     frmMainWindow& Start(GameKind kind, int players, std::initializer_list<Option> options = {},
-                         RunningSettings settings = {}) {
+                         Settings settings = {}) {
         frmMainWindow& w = window ? *window : Make(std::move(settings));
         w.g.iGameKind = kind;
         w.SelectGame(3);

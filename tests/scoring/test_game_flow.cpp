@@ -73,7 +73,7 @@ TEST_F(GameFlow, HoldAfterPlayerChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusedFor);
         window.reset();
-        RunningSettings settings;
+        Settings settings;
         settings.HOLDADDCHG = c.holdAddChg;
         settings.BUSYTIME = c.busyTime;
         settings.REMOVETIME = c.removeTime;
@@ -196,7 +196,7 @@ TEST_F(GameFlow, GameWithoutRoutinesIsNotReady) {
 }
 
 TEST_F(GameFlow, ScoreSheetListsRoundsWithTotalsAndBusts) {
-    RunningSettings settings;
+    Settings settings;
     settings.DSPALLSCORE = true;
     frmMainWindow& w = Start(game::G301, 2, {}, settings);
     Throw({"T20", "S05", "   "});

@@ -34,7 +34,10 @@ TEST_F(TurnDisplay, PlayersShownAndCurrentOneHighlighted) {
 }
 
 TEST_F(TurnDisplay, MenuAndBoardSwapAtStart) {
-    frmMainWindow& w = Make();
+    Settings settings;
+    settings.LASTGAME = game::G501;
+    settings.PLAYERS = 2;
+    frmMainWindow& w = Make(settings);
     EXPECT_FALSE(w.picBackFrame.visible);
     EXPECT_TRUE(w.lblGameType.isShown());
     EXPECT_EQ(w.lblGameType.caption.get(), "  501");

@@ -89,7 +89,7 @@ TEST_F(ZeroOne, BullTextsFollowTheBullMode) {
     };
     for (const Case& c : cases) {
         window.reset();
-        RunningSettings settings;
+        Settings settings;
         settings.INBULLSOUND = c.inBullSound;
         Make(settings);
         window->chkOption[FatBull].value = c.fat;

@@ -1,0 +1,83 @@
+#include "basProgramFolder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace kalv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& Folder() {
+    static fs::path folder = fs::current_path();
+    return folder;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+bool HasSettingsFile(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(ResolveBelow(folder, "KALVENDO.ini"), ec);
+}
+
+}  // namespace
+
+const fs::path& ProgramFolder() { return Folder(); }
+
+void SetProgramFolder(const fs::path& folder) { Folder() = folder; }
+
+fs::path ProgramPath(std::string_view relative) { return ResolveBelow(Folder(), relative); }
+
+fs::path ResolveBelow(const fs::path& folder, std::string_view relative) {
+    fs::path path = folder;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = relative.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = relative.size();
+        const std::string_view part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        std::error_code ec;
+        fs::path next = path / std::string(part);
+        if (!fs::exists(next, ec) && fs::is_directory(path, ec)) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
+                if (SameIgnoringCase(entry.path().filename().string(), part)) {
+                    next = entry.path();
+                    break;
+                }
+            }
+        }
+        path = std::move(next);
+    }
+    return path;
+}
+
+fs::path LocateProgramFolder(const fs::path& executableFolder) {
+    if (const char* home = std::getenv("KALVENDO_HOME"); home != nullptr && *home != '\0') {
+        return fs::path(home);
+    }
+    if (HasSettingsFile(executableFolder)) return executableFolder;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
+        return fs::path(data) / "kalvendo";
+    }
+    const char* home = std::getenv("HOME");
+    return fs::path(home != nullptr ? home : ".") / ".local" / "share" / "kalvendo";
+}
+
+bool SeedProgramFolder(const fs::path& folder, const fs::path& defaults) {
+    std::error_code ec;
+    if (fs::exists(folder, ec)) return true;
+    if (!fs::create_directories(folder, ec)) return false;
+    fs::copy(defaults, folder, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+    return !ec;
+}
+
+}  // namespace kalv

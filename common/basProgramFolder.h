@@ -1,0 +1,30 @@
+// The program folder: where the settings files, the result log, the reports and the media live.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace kalv {
+
+// The folder in use; set once at start-up (tests set their own).
+const std::filesystem::path& ProgramFolder();
+void SetProgramFolder(const std::filesystem::path& folder);
+
+// A file below the program folder named as the settings files name it: `\` or `/` between
+// the parts, any letter case. Each part that exists in another case is found; parts that do not
+// exist keep the spelling given, so the path can be created.
+std::filesystem::path ProgramPath(std::string_view relative);
+
+// The same lookup below any folder.
+std::filesystem::path ResolveBelow(const std::filesystem::path& folder, std::string_view relative);
+
+// Where the program folder is: $KALVENDO_HOME when set; else the executable's folder when it
+// holds KALVENDO.ini (a portable install); else $XDG_DATA_HOME/kalvendo
+// (~/.local/share/kalvendo).
+std::filesystem::path LocateProgramFolder(const std::filesystem::path& executableFolder);
+
+// Fills a new program folder from the bundled defaults. Only when the folder does not exist
+// yet; nothing that exists is ever overwritten. Returns false when the folder could not be made.
+bool SeedProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& defaults);
+
+}  // namespace kalv
