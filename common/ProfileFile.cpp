@@ -1,0 +1,272 @@
+#include "ProfileFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <optional>
+
+#include "TextCodec.h"
+
+namespace kalv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trim(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+bool HasLineEnd(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// One line: its content, then its own line end (CRLF, LF, CR, or none on the last line).
+struct Line {
+    std::size_t start;
+    std::size_t contentEnd;
+    std::size_t end;
+};
+
+Line LineAt(std::string_view text, std::size_t start) {
+    std::size_t contentEnd = start;
+    while (contentEnd < text.size() && !IsLineEnd(text[contentEnd])) ++contentEnd;
+    std::size_t end = contentEnd;
+    if (end < text.size()) {
+        ++end;
+        if (text[contentEnd] == '\r' && end < text.size() && text[end] == '\n') ++end;
+    }
+    return {start, contentEnd, end};
+}
+
+// The line end new lines get: the file's first one, CRLF when it has none.
+std::string_view LineEndOf(std::string_view text) {
+    const Line first = LineAt(text, 0);
+    return first.end > first.contentEnd
+               ? text.substr(first.contentEnd, first.end - first.contentEnd)
+               : std::string_view("\r\n");
+}
+
+// The trimmed name of a `[name]` line; the name runs to the last `]`, so text after it
+// (a comment) is ignored.
+std::optional<std::string_view> SectionName(std::string_view trimmed) {
+    if (!trimmed.starts_with('[')) return std::nullopt;
+    const std::size_t close = trimmed.rfind(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(trimmed.substr(1, close - 1));
+}
+
+// Where a key stands in the first section of its name, or where it would go.
+struct Match {
+    bool sectionFound = false;
+    bool keyFound = false;
+    Line keyLine{};
+    std::size_t keyStart = 0;  // after the line's indentation, which a rewrite keeps
+    std::string_view keyName;  // spelled as in the file
+    std::string_view value;
+    Line lastFilled{};  // the section's last non-blank line (its header at least)
+};
+
+Match Find(std::string_view text, std::string_view section, std::string_view key) {
+    Match match;
+    section = Trim(section);
+    key = Trim(key);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Line line = LineAt(text, pos);
+        pos = line.end;
+        const std::string_view content =
+            Trim(text.substr(line.start, line.contentEnd - line.start));
+        if (const std::optional<std::string_view> name = SectionName(content)) {
+            if (match.sectionFound) break;  // later sections of the same name are never read
+            if (EqualsIgnoringCase(*name, section)) {
+                match.sectionFound = true;
+                match.lastFilled = line;
+            }
+            continue;
+        }
+        if (!match.sectionFound || content.empty()) continue;
+        match.lastFilled = line;
+        const std::size_t equals = content.find('=');
+        if (content.starts_with(';') || equals == std::string_view::npos) continue;
+        const std::string_view name = Trim(content.substr(0, equals));
+        if (EqualsIgnoringCase(name, key)) {
+            match.keyFound = true;
+            match.keyLine = line;
+            match.keyStart = static_cast<std::size_t>(content.data() - text.data());
+            match.keyName = name;
+            match.value = Trim(content.substr(equals + 1));
+            break;
+        }
+    }
+    return match;
+}
+
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::string Edited(std::string_view text, const Match& match, std::string_view section,
+                   std::string_view key, std::string_view value) {
+    const std::string_view eol = LineEndOf(text);
+    key = Trim(key);  // blanks around a new key would be dropped by its first rewrite anyway
+    std::string out;
+    out.reserve(text.size() + section.size() + key.size() + value.size() + 16);
+    if (match.keyFound) {
+        out.append(text.substr(0, match.keyStart));
+        out.append(match.keyName).append("=").append(value);
+        out.append(text.substr(match.keyLine.contentEnd));
+    } else if (match.sectionFound) {
+        const Line& after = match.lastFilled;
+        out.append(text.substr(0, after.end));
+        if (after.end == after.contentEnd) out.append(eol);  // the file's last line had no end
+        out.append(key).append("=").append(value).append(eol);
+        out.append(text.substr(after.end));
+    } else {
+        out.append(text);
+        if (!text.empty() && !IsLineEnd(text.back())) out.append(eol);
+        out.append("[").append(section).append("]").append(eol);
+        out.append(key).append("=").append(value).append(eol);
+    }
+    return out;
+}
+
+// Names and values that would read back as other lines or as another key are refused, so a
+// write never changes what the rest of the file means; so is text that is not UTF-8, which
+// would have the whole file read as CP932.
+bool Storable(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string_view name = Trim(key);
+    return IsValidUtf8(section) && IsValidUtf8(key) && IsValidUtf8(value) && !HasLineEnd(section) &&
+           !HasLineEnd(key) && !HasLineEnd(value) && key.find('=') == std::string_view::npos &&
+           !name.starts_with('[') && !name.starts_with(';');
+}
+
+enum class ReadStatus { kRead, kMissing, kFailed };
+
+struct FileBytes {
+    ReadStatus status = ReadStatus::kFailed;
+    std::string bytes;
+    mode_t mode = 0;
+};
+
+FileBytes ReadBytes(const fs::path& file) {
+    FileBytes result;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) result.status = ReadStatus::kMissing;
+        return result;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) == 0) {
+        result.mode = info.st_mode & 07777;
+        if (S_ISREG(info.st_mode)) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    result.status = ReadStatus::kRead;
+    return result;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A name beside the target that no other writer, in this process or another, picks.
+int CreateTemporary(const fs::path& target, fs::path& temp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target.parent_path() /
+               ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
+                std::to_string(counter++) + ".tmp");
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The new content goes to a temporary file that replaces the target in one rename, so the
+// target is either the old file or the whole new one. A replaced file keeps its permissions.
+bool ReplaceFile(const fs::path& target, std::string_view data, const FileBytes& old) {
+    fs::path temp;
+    const int fd = CreateTemporary(target, temp);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, data) &&
+              (old.status != ReadStatus::kRead || fchmod(fd, old.mode) == 0) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+// A link is followed, so the file it points at is replaced rather than the link itself.
+fs::path Target(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_symlink(file, ec)) return file;
+    fs::path resolved = fs::weakly_canonical(file, ec);
+    return ec ? file : resolved;
+}
+
+}  // namespace
+
+std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,
+                             std::string_view fallback) {
+    const FileBytes loaded = ReadBytes(file);
+    if (loaded.status != ReadStatus::kRead) return std::string(fallback);
+    const std::string text = FileTextAsUtf8(loaded.bytes);
+    const Match match = Find(text, section, key);
+    return std::string(match.keyFound ? Unquoted(match.value) : fallback);
+}
+
+bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    if (!Storable(section, key, value)) return false;
+    const fs::path target = Target(file);
+    const FileBytes old = ReadBytes(target);
+    if (old.status == ReadStatus::kFailed) return false;
+    // UTF-8 is edited in place; anything else is rewritten as UTF-8.
+    const bool utf8 = IsValidUtf8(old.bytes);
+    const std::string decoded = utf8 ? std::string() : DecodeCp932(old.bytes);
+    const std::string_view text = utf8 ? std::string_view(old.bytes) : std::string_view(decoded);
+    // Like the reader, the edit sees the text after one byte-order mark, which stays.
+    const std::string_view bom = Utf8Bom(text);
+    const std::string_view body = text.substr(bom.size());
+    const Match match = Find(body, section, key);
+    return ReplaceFile(target, std::string(bom) + Edited(body, match, section, key, value), old);
+}
+
+}  // namespace kalv

@@ -1,0 +1,24 @@
+// Profile files (INI) read and written line by line, as the programs always relied on.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kalv {
+
+// The value of `key` in the first section named `section` (both in any letter case), or
+// `fallback` when the file, section or key is missing. The first matching key wins; blanks
+// around the value and one pair of enclosing double quotes are dropped.
+std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
+                             std::string_view key, std::string_view fallback);
+
+// Stores `key=value` in the first section named `section`: replaces the key's line, or adds
+// the key to the section, or adds the section at the end; creates the file when missing. Every
+// other line keeps its bytes; a file that was not UTF-8 comes back as UTF-8. The file is
+// replaced whole or not at all. False when nothing was written (folder missing or read-only,
+// or a name or value holding a line break or bytes that are not UTF-8).
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+}  // namespace kalv

@@ -1,0 +1,51 @@
+#include "ProfileFile.h"
+#include "basIniFileAPI.h"
+#include "basProgramFolder.h"
+
+namespace kalv {
+
+namespace {
+
+constexpr std::string_view kNotFound = "not found";
+constexpr std::size_t kMaxValueBytes = 254;
+
+std::filesystem::path ProfilePath(std::string_view file) {
+    return ProgramPath(file.empty() ? "KALVENDO.ini" : file);
+}
+
+// At most `limit` bytes, ending before a UTF-8 sequence the limit would split.
+std::string_view CutWhole(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+std::string_view TrimSpaces(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string ReadProfileValue(std::string_view section, std::string_view key,
+                             std::string_view file) {
+    const std::string raw = GetProfileString(ProfilePath(file), section, key, kNotFound);
+    std::string_view value(raw);
+    value = value.substr(0, value.find('\0'));
+    value = CutWhole(value, kMaxValueBytes);
+    std::string unquoted;
+    for (const char c : value) {
+        if (c != '"') unquoted.push_back(c);
+    }
+    const std::string_view trimmed = TrimSpaces(unquoted);
+    return trimmed == kNotFound ? std::string() : std::string(trimmed);
+}
+
+void WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,
+                       std::string_view file) {
+    WriteProfileString(ProfilePath(file), section, key, " " + std::string(value));
+}
+
+}  // namespace kalv

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProfileFile.h"
+#include "TempFolder.h"
+#include "TextCodec.h"
+#include "basIniFileAPI.h"
+#include "basProgramFolder.h"
+
+namespace kalv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// "ボード型" in Shift_JIS and in UTF-8.
+const std::string kBoardTypeSjis = "\x83\x7B\x81\x5B\x83\x68\x8C\x5E";
+const std::string kBoardTypeUtf8 = "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\x89\xE5\x9E\x8B";
+
+class ProfileFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetProgramFolder(folder_); }
+    // A test may take the write permission away; the folder must still go afterwards.
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    test::TempFolder temp_;
+    const fs::path& folder_ = temp_.path();
+};
+
+TEST(TextCodec, Utf8Validity) {
+    const struct {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain\0ascii"s, true},
+        {kBoardTypeUtf8, true},
+        {"\xF0\x9F\x8E\xAF", true},   // four bytes
+        {"\xC0\x80", false},          // overlong NUL
+        {"\xE0\x80\xAF", false},      // overlong slash
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+        {"\xE3\x83", false},          // cut short at the end
+        {"\xE3\x41\x9C", false},      // a second byte that is no continuation
+        {kBoardTypeSjis, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+    }
+}
+
+TEST(TextCodec, Cp932DecodesAndReplacesWhatItCannot) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        {"C:\\dir\\a.wav", "C:\\dir\\a.wav"},  // the backslash stays a backslash
+        {kBoardTypeSjis, kBoardTypeUtf8},
+        {"\xB1", "\xEF\xBD\xB1"},  // half-width katakana
+        {"a\x80z", "a" + replacement + "z"},
+        {"a\x83", "a" + replacement},  // a lead byte with nothing after it
+        {"a\0b"s, "a\0b"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(DecodeCp932(c.bytes), c.utf8);
+    }
+    EXPECT_EQ(FileTextAsUtf8("\xEF\xBB\xBFkey=1"), "key=1");
+    EXPECT_EQ(FileTextAsUtf8("k=" + kBoardTypeSjis), "k=" + kBoardTypeUtf8);
+}
+
+TEST_F(ProfileFileTest, ReadRules) {
+    const fs::path file = temp_.write("rules.ini",
+                                      "Orphan=before any section\r\n"
+                                      "; Name=commented\r\n"
+                                      "[Main]\r\n"
+                                      "Name = Alice \r\n"
+                                      "Quoted = \"  padded  \"\r\n"
+                                      "Half = \"open\r\n"
+                                      "Twice = \"a\" \"b\"\r\n"
+                                      "name = second\r\n"
+                                      "Empty =\r\n"
+                                      "No equals here\r\n"
+                                      "  [ Spaced ]\t\r\n"
+                                      "\tKey\t=\ttabbed\t\r\n"
+                                      "[main]\r\n"
+                                      "Later = in a duplicate section\r\n"
+                                      "[Other] ; a note\r\n"
+                                      "Name=other\r\n");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Main", "Name", "Alice"},
+        {"MAIN", "NAME", "Alice"},
+        {"main", "name", "Alice"},  // the first of two keys wins
+        {"Main", "Quoted", "  padded  "},
+        {"Main", "Half", "\"open"},
+        {"Main", "Twice", "a\" \"b"},
+        {"Main", "Empty", ""},
+        {"Main", "No equals here", "?"},
+        {"Main", "Later", "?"},  // only the first section of a name is read
+        {"Spaced", "Key", "tabbed"},
+        {"Other", "Name", "other"},
+        {"Main", "Orphan", "?"},
+        {"", "Orphan", "?"},
+        {"Main", "; Name", "?"},
+        {"Main", "Missing", "?"},
+        {"Missing", "Name", "?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(GetProfileString(file, c.section, c.key, "?"), c.expected);
+    }
+    EXPECT_EQ(GetProfileString(folder_ / "absent.ini", "Main", "Name", "?"), "?");
+}
+
+TEST_F(ProfileFileTest, ReadProfileValueCleansTheValue) {
+    const std::string longAscii(300, 'x');
+    const std::string cutBeforeWide = std::string(253, 'y') + "\xC3\xA9";  // é needs bytes 254-255
+    temp_.write("KALVENDO.ini",
+                "[Game]\n"
+                "Plain= 501 \n"
+                "NotFound= not found\n"
+                "QuotedNotFound= \"not found\"\n"
+                "Quotes= \" a\"b\"c \"\n"
+                "Long=" +
+                    longAscii +
+                    "\n"
+                    "Wide=" +
+                    cutBeforeWide +
+                    "\n"
+                    "Nul=ab\0cd\n"s);
+    const struct {
+        const char* key;
+        std::string expected;
+    } cases[] = {
+        {"Plain", "501"},
+        {"NotFound", ""},
+        {"QuotedNotFound", ""},
+        {"Quotes", "abc"},
+        {"Long", std::string(254, 'x')},
+        {"Wide", std::string(253, 'y')},
+        {"Nul", "ab"},
+        {"Missing", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ReadProfileValue("game", c.key), c.expected);
+    }
+    EXPECT_EQ(ReadProfileValue("Game", "Plain", "absent.ini"), "");
+}
+
+TEST_F(ProfileFileTest, FileNamesMatchInAnyCaseBelowTheProgramFolder) {
+    temp_.write("Sub/Game.INI", "[Board]\nSize=3\n");
+    EXPECT_EQ(ReadProfileValue("Board", "Size", "sub\\game.ini"), "3");
+    WriteProfileValue("Board", "Size", "4", "SUB/GAME.ini");
+    EXPECT_EQ(temp_.read("Sub/Game.INI"), "[Board]\nSize= 4\n");
+}
+
+TEST_F(ProfileFileTest, WriteKeepsEveryOtherLine) {
+    const struct {
+        const char* name;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    } cases[] = {
+        {"empty file gets CRLF", "", "S", "k", "v", "[S]\r\nk=v\r\n"},
+        {"replace keeps spelling, comments, LF",
+         "; top\n[Sound]\n  Volume = 3 ; loud\n\n[T]\nVolume=t\n", "sound", "VOLUME", "7",
+         "; top\n[Sound]\n  Volume=7\n\n[T]\nVolume=t\n"},
+        {"insert after the section's last filled line", "[S]\r\na=1\r\n\r\n\r\n[T]\r\n", "S", "b",
+         "2", "[S]\r\na=1\r\nb=2\r\n\r\n\r\n[T]\r\n"},
+        {"section header is the last line", "[T]\nx=1\n[S]", "S", "k", "v", "[T]\nx=1\n[S]\nk=v\n"},
+        {"new section after a last line without end", "[T]\r\nx=1", "S", "k", "v",
+         "[T]\r\nx=1\r\n[S]\r\nk=v\r\n"},
+        {"CR-only replace", "[S]\ra=1\rb=2\r", "S", "a", "9", "[S]\ra=9\rb=2\r"},
+        {"CR-only insert", "[S]\ra=1\r", "S", "b", "2", "[S]\ra=1\rb=2\r"},
+        {"mixed ends stay per line", "[S]\r\na=1\nb=2\r[T]\n", "S", "c", "3",
+         "[S]\r\na=1\nb=2\rc=3\r\n[T]\n"},
+        {"duplicate section: first one", "[S]\na=1\n[S]\na=2\n", "s", "a", "9",
+         "[S]\na=9\n[S]\na=2\n"},
+        {"duplicate section: insert in first", "[S]\na=1\n[S]\nb=2\n", "S", "b", "9",
+         "[S]\na=1\nb=9\n[S]\nb=2\n"},
+        {"duplicate key: first one", "[S]\nKey=1\nkey=2\n", "S", "KEY", "3", "[S]\nKey=3\nkey=2\n"},
+        {"no sections at all", "a=1\nno key\n", "S", "a", "2", "a=1\nno key\n[S]\na=2\n"},
+        {"commented key is not the key", "[S]\n;a=1\n", "S", "a", "2", "[S]\n;a=1\na=2\n"},
+        {"lines without =", "[S]\njunk\n[T]\n", "S", "k", "v", "[S]\njunk\nk=v\n[T]\n"},
+        {"NUL bytes are characters", "[S]\na=x\0y\n\0=z\n"s, "S", "b", "1",
+         "[S]\na=x\0y\n\0=z\nb=1\n"s},
+        {"byte-order mark stays", "\xEF\xBB\xBF[S]\r\na=1\r\n", "S", "a", "2",
+         "\xEF\xBB\xBF[S]\r\na=2\r\n"},
+        {"only one byte-order mark is skipped", "\xEF\xBB\xBF\xEF\xBB\xBF[S]\n", "S", "a", "1",
+         "\xEF\xBB\xBF\xEF\xBB\xBF[S]\n[S]\na=1\n"},
+        {"empty section and key names", "x\n", "", "", "v", "x\n[]\n=v\n"},
+        {"new key without its blanks", "[S]\n", "S", " k\t", "v", "[S]\nk=v\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = temp_.write("w.ini", c.before);
+        ASSERT_TRUE(WriteProfileString(file, c.section, c.key, c.value));
+        EXPECT_EQ(temp_.read("w.ini"), c.after);
+        EXPECT_EQ(GetProfileString(file, c.section, c.key, "?"), c.value);
+    }
+    EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"w.ini"});  // no temporary left over
+}
+
+TEST_F(ProfileFileTest, NewFileAndReadBackOfValuesWithTheirBlank) {
+    WriteProfileValue("Player", "Name", "Bob");
+    WriteProfileValue("Player", "Darts", "3");
+    EXPECT_EQ(temp_.read("KALVENDO.ini"), "[Player]\r\nName= Bob\r\nDarts= 3\r\n");
+    EXPECT_EQ(ReadProfileValue("PLAYER", "name"), "Bob");
+    EXPECT_EQ(ReadProfileValue("Player", "Darts"), "3");
+}
+
+TEST_F(ProfileFileTest, RefusedWritesChangeNothing) {
+    const std::string before = "[S]\na=1\n";
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"S", "a", "1\n[T]"}, {"S", "a", "1\r2"}, {"S\nT", "a", "1"}, {"S", "a=b", "1"},
+        {"S", "[T]", "1"},    {"S", "a", "\xFF"}, {"S", " ;a", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.section) + "/" + c.key + "/" + c.value));
+        const fs::path file = temp_.write("r.ini", before);
+        EXPECT_FALSE(WriteProfileString(file, c.section, c.key, c.value));
+        EXPECT_EQ(temp_.read("r.ini"), before);
+    }
+}
+
+TEST_F(ProfileFileTest, FailedWritesLeaveNoTrace) {
+    const fs::path missingFolder = folder_ / "missing";
+    EXPECT_FALSE(WriteProfileString(missingFolder / "x.ini", "S", "k", "v"));
+    EXPECT_FALSE(fs::exists(missingFolder));
+
+    fs::create_directories(folder_ / "dir.ini");
+    EXPECT_FALSE(WriteProfileString(folder_ / "dir.ini", "S", "k", "v"));
+    EXPECT_TRUE(fs::is_directory(folder_ / "dir.ini"));
+
+    // A write that fails halfway (the file size limit stops it) leaves the old file whole.
+    const std::string before = "[S]\nk=" + std::string(3000, 'a') + "\n";
+    const fs::path file = temp_.write("big.ini", before);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteProfileString(file, "S", "k", std::string(3000, 'b'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(temp_.read("big.ini"), before);
+    EXPECT_EQ(FileNames(folder_).size(), 2u);  // dir.ini and big.ini, no temporary
+}
+
+TEST_F(ProfileFileTest, ReadOnlyFolderKeepsTheFile) {
+    const std::string before = "[S]\r\nk= 1\r\n";
+    const fs::path file = temp_.write("KALVENDO.ini", before);
+    if (geteuid() == 0) GTEST_SKIP() << "root writes through permission bits";
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    EXPECT_FALSE(WriteProfileString(file, "S", "k", " 2"));
+    WriteProfileValue("S", "k", "3");
+    EXPECT_EQ(temp_.read("KALVENDO.ini"), before);
+    EXPECT_EQ(ReadProfileValue("S", "k"), "1");
+}
+
+TEST_F(ProfileFileTest, ReplacedFileKeepsPermissionsAndLinks) {
+    // An unusual mode, which no usual umask gives a new file.
+    const fs::path real = temp_.write("real.ini", "[S]\nk=1\n");
+    const fs::path link = folder_ / "link.ini";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(WriteProfileString(link, "S", "k", "2"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(temp_.read("real.ini"), "[S]\nk=2\n");
+    EXPECT_EQ(fs::status(real).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
+TEST_F(ProfileFileTest, Cp932FileReadsAsUtf8AndIsWrittenBackAsUtf8) {
+    const std::string comment = "; " + kBoardTypeSjis + " note";
+    const fs::path file =
+        temp_.write("board.ini", "[Board]\r\nType=" + kBoardTypeSjis + "\r\n" + comment +
+                                     "\r\nSIZE=1\r\n[Other]\r\nx=1\r\n");
+    EXPECT_EQ(GetProfileString(file, "board", "type", "?"), kBoardTypeUtf8);
+    EXPECT_EQ(ReadProfileValue("BOARD", "Type", "BOARD.INI"), kBoardTypeUtf8);
+
+    ASSERT_TRUE(WriteProfileString(file, "BOARD", "size", " 2"));
+    const std::string after = temp_.read("board.ini");
+    EXPECT_TRUE(IsValidUtf8(after));
+    EXPECT_EQ(after, "[Board]\r\nType=" + kBoardTypeUtf8 + "\r\n; " + kBoardTypeUtf8 +
+                         " note\r\nSIZE= 2\r\n[Other]\r\nx=1\r\n");
+}
+
+TEST_F(ProfileFileTest, LargeFilesAndLongLines) {
+    std::string text = "[Head]\r\n";
+    for (int i = 0; text.size() < 10'000'000; ++i) {
+        text += "Key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
+    }
+    text += "[Tail]\r\nLast=end\r\nLong=" + std::string(1'000'000, 'L') + "\r\n";
+    const fs::path file = temp_.write("large.ini", text);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetProfileString(file, "tail", "last", "?"), "end");
+    EXPECT_EQ(GetProfileString(file, "Head", "Key123456", "?"), "value 123456");
+    ASSERT_TRUE(WriteProfileString(file, "Tail", "Added", "yes"));
+    ASSERT_TRUE(WriteProfileString(file, "Head", "Key0", "zero"));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
+
+    EXPECT_EQ(GetProfileString(file, "Tail", "Long", "?"), std::string(1'000'000, 'L'));
+    EXPECT_EQ(GetProfileString(file, "Tail", "Added", "?"), "yes");
+    text.replace(text.find("Key0=value 0"), 12, "Key0=zero");
+    text += "Added=yes\r\n";
+    EXPECT_EQ(temp_.read("large.ini"), text);
+}
+
+TEST_F(ProfileFileTest, ManyValuesRoundTrip) {
+    const std::vector<std::string> values = {
+        "",
+        "0",
+        "a b  c",
+        "C:\\Sound\\hit.wav",
+        kBoardTypeUtf8,
+        "x=y",
+        "[not a section]",
+        ";not a comment",
+        "tab\there",
+        std::string(254, 'z'),
+    };
+    const auto valueFor = [&](int s, int k, int round) {
+        return values[static_cast<std::size_t>(s * 7 + k * 3 + round) % values.size()];
+    };
+    const auto section = [](int s) { return "Section" + std::to_string(s); };
+    const auto key = [](int k) { return "Key" + std::to_string(k); };
+    for (int round = 0; round < 2; ++round) {
+        for (int s = 0; s < 8; ++s) {
+            for (int k = 0; k < 12; ++k) {
+                WriteProfileValue(section(s), key(k), valueFor(s, k, round));
+            }
+        }
+        for (int s = 0; s < 8; ++s) {
+            for (int k = 0; k < 12; ++k) {
+                SCOPED_TRACE(section(s) + "/" + key(k));
+                EXPECT_EQ(ReadProfileValue(section(s), key(k)), valueFor(s, k, round));
+            }
+        }
+    }
+    const std::string text = temp_.read("KALVENDO.ini");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8 + 8 * 12);  // nothing was duplicated
+}
+
+}  // namespace
+}  // namespace kalv
