@@ -1,6 +1,5 @@
 #include "basSettings.h"
 
-#include <cctype>
 
 #include "basIniFileAPI.h"
 
@@ -30,13 +29,7 @@ int Within(const char* section, const char* key, int lo, int hi, int fallback) {
     return n >= lo && n <= hi ? n : fallback;
 }
 
-LockWish Lock(const char* section, const char* key) {
-    std::string v = Value(section, key);
-    for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (v == "ON") return LockWish::On;
-    if (v == "OFF") return LockWish::Off;
-    return LockWish::Nothing;
-}
+LockWish Lock(const char* section, const char* key) { return ParseLockWish(Value(section, key)); }
 
 }  // namespace
 

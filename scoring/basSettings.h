@@ -5,11 +5,9 @@
 #include <string>
 
 #include "GameState.h"
+#include "basKeyStateAPI.h"
 
 namespace kalv {
-
-// NumLock wishes: "ON", "OFF", anything else leaves the lock alone.
-enum class LockWish { Nothing, On, Off };
 
 struct Settings {
     // BUTTON

@@ -91,6 +91,7 @@ void NewGame(frmMainWindow& w) {
         g.iRoundStartScore[p] = g.iDefScore;
         w.lblPlayerCount[p].caption = std::to_string(g.iDefScore);
     }
+    if (w.chkRoundExtend.value) w.ChooseRounds();
     w.lblScore.caption = "0";
     w.ShowBoard(true);
 }

@@ -1,6 +1,7 @@
 #include "frmMainWindow.h"
 
 #include "basGameKind.h"
+#include "basKeyStateAPI.h"
 #include "basSegment.h"
 #include "basVersionInfo.h"
 
@@ -47,9 +48,32 @@ void frmMainWindow::Layout() {
     LayoutBoard();
     LayoutDirectInput();
 
-    lblMessage.move(240, 10680, 2400, 480);
+    lblMessage.move(240, 10560, 2160, 420);
     Style(lblMessage, 0x0000FF00, colors::Black, 14, Align::Left, false);
     lblMessage.caption = "READY";
+    lblDebug.move(240, 10980, 2160, 360);
+    Style(lblDebug, colors::Gray, colors::Black, 9, Align::Left, false);
+    lblTime.move(2520, 10980, 4200, 360);
+    Style(lblTime, colors::Gray, colors::Black, 9, Align::Left, false);
+
+    // Small buttons of the bottom bar: menu, hand entry, tally tool, help.
+    struct Small {
+        Button* button;
+        const char* caption;
+        const char* tip;
+    };
+    const Small smalls[] = {{&btnMenu, "Ｍ", "メインメニュー"},
+                            {&btnDirectInput, "入", "Direct Input"},
+                            {&btnStats, "集", "Statistics"},
+                            {&btnHelp, "？", "Help"}};
+    int left = 2520;
+    for (const Small& small : smalls) {
+        small.button->caption = small.caption;
+        small.button->toolTip = small.tip;
+        small.button->move(left, 10560, 600, 420);
+        Style(*small.button, colors::Black, colors::ButtonFace, 11);
+        left += 660;
+    }
 
     btnStart.caption = "START  /\r\nPLAYER CHANGE";
     btnStart.move(11640, 10560, 3480, 840);
@@ -87,6 +111,10 @@ void frmMainWindow::LayoutMenu() {
         chk.move(480 + (i % 2) * 6000, 480 + (i / 2) * 840, 5400, 720);
         Style(chk, colors::White, colors::Black, 24, Align::Left);
     }
+    chkRoundExtend.parent = &fraOptions;
+    chkRoundExtend.caption = "Round Extend";
+    chkRoundExtend.move(6480, 2880, 5400, 600);
+    Style(chkRoundExtend, colors::White, colors::Black, 16, Align::Left, false);
     chkDispTotal.parent = &fraOptions;
     chkDispTotal.caption = "Display Max Round";
     chkDispTotal.move(480, 2880, 5400, 600);
@@ -178,7 +206,13 @@ void frmMainWindow::WireEvents() {
     btnStart.onClick = [this] { btnStart_Click(); };
     btnGameChg[0].onClick = [this] { SelectGame(0); };
     btnGameChg[1].onClick = [this] { SelectGame(1); };
+    onKeyDown = [this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); };
     onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
+    btnMenu.onClick = [this] { btnMenu_Click(); };
+    btnDirectInput.onClick = [this] { btnDirectInput_Click(); };
+    btnStats.onClick = [this] { btnStats_Click(); };
+    btnHelp.onClick = [this] { btnHelp_Click(); };
+    tmrKeyScan.onTimer = [this] { tmrKeyScan_Timer(); };
     onDblClick = [this] { Form_DblClick(); };
     picBackFrame.onDblClick = [this] { Form_DblClick(); };
 
@@ -186,25 +220,27 @@ void frmMainWindow::WireEvents() {
     tmrKeyJudge.onTimer = [this] { tmrKeyJudge_Timer(); };
     tmrBlink.onTimer = [this] { tmrBlink_Timer(); };
 
-    auto pad = [this](Button& b, std::string code) {
-        b.onClick = [this, code] {
+    // A pad button submits its segment's key, as the board would.
+    auto pad = [this](Button& b, int keySlot) {
+        b.onClick = [this, keySlot] {
             fraDirectInput.enabled = false;
-            SubmitHit(code);
+            host().doEvents();
+            InputKeyEvent(Keys().CodeOf(keySlot), 0);
+            host().doEvents();
             fraDirectInput.enabled = true;
         };
     };
     for (int n = 1; n <= 20; ++n) {
-        const std::string digits = (n < 10 ? "0" : "") + std::to_string(n);
-        pad(btnSegmentS[n], "S" + digits);
-        pad(btnSegmentD[n], "D" + digits);
-        pad(btnSegmentT[n], "T" + digits);
+        pad(btnSegmentS[n], slot::Single(n));
+        pad(btnSegmentD[n], slot::Double(n));
+        pad(btnSegmentT[n], slot::Treble(n));
         btnSegmentS[n].toolTip = "SINGLE " + std::to_string(n) + " (" + std::to_string(n) + ")";
         btnSegmentD[n].toolTip = "DOUBLE " + std::to_string(n) + " (" + std::to_string(2 * n) + ")";
         btnSegmentT[n].toolTip = "TRIPLE " + std::to_string(n) + " (" + std::to_string(3 * n) + ")";
     }
-    pad(btnSegmentBULL[0], "SBL");
-    pad(btnSegmentBULL[1], "DBL");
-    pad(btnSegmentOUT, kOutBoard);
+    pad(btnSegmentBULL[0], slot::SBL);
+    pad(btnSegmentBULL[1], slot::DBL);
+    pad(btnSegmentOUT, slot::OUT);
     btnSegmentBULL[0].toolTip = "S-BULL (25 or 50)";
     btnSegmentBULL[1].toolTip = "D-BULL (50)";
     btnSegmentOUT.toolTip = "OUT (0)";
@@ -246,6 +282,8 @@ void frmMainWindow::SelectGame(int command) {
         chkOption[i].enabled = zeroOne;
         if (!zeroOne) chkOption[i].value = false;
     }
+    chkRoundExtend.enabled = zeroOne;
+    if (!zeroOne) chkRoundExtend.value = false;
 }
 
 // The menu state: board hidden, menu controls shown.
@@ -258,6 +296,7 @@ void frmMainWindow::ShowMenu() {
     fraOptions.enabled = true;
     btnStart.enabled = true;
     PostLamp(48);
+    btnMenu.enabled = false;
 }
 
 void frmMainWindow::HideMenuControls() {

@@ -8,6 +8,7 @@
 #include "basGameKind.h"
 #include "basSettings.h"
 #include "forms/Form.h"
+#include "frmDialogBox.h"
 
 namespace kalv {
 
@@ -33,6 +34,7 @@ public:
     ControlArray<OptionButton> optPlayers{this, "optPlayers", 1, 4};
     Frame fraOptions{this, "fraOptions"};
     ControlArray<CheckBox> chkOption{this, "chkOption", 0, 5};
+    CheckBox chkRoundExtend{this, "chkRoundExtend"};
     CheckBox chkDispTotal{this, "chkDispTotal"};
 
     // The game board.
@@ -59,11 +61,30 @@ public:
     Button btnSegmentOUT{this, "btnSegmentOUT"};
 
     Label lblMessage{this, "lblMessage"};
+    Label lblDebug{this, "lblDebug"};
+    Label lblTime{this, "lblTime"};
+    Button btnMenu{this, "btnMenu"};
+    Button btnDirectInput{this, "btnDirectInput"};
+    Button btnStats{this, "btnStats"};
+    Button btnHelp{this, "btnHelp"};
     Button btnStart{this, "btnStart"};
 
     Timer tmrStartBusy{this, "tmrStartBusy"};
     Timer tmrKeyJudge{this, "tmrKeyJudge"};
     Timer tmrBlink{this, "tmrBlink", 500};
+    Timer tmrKeyScan{this, "tmrKeyScan", 100};
+
+    // Hit input.
+    std::int16_t PendingKey = 0;
+    std::int64_t LastKeyTime = 0;  // ms of the host's clock
+    std::chrono::system_clock::time_point LastStuckTime{};
+    std::string LastSegment;
+    bool bStuckDialogOpen = false;
+    // Where the companion programs are (beside this one).
+    std::string strProgramFolder;
+
+    // The choice dialog, owned by the main window.
+    frmDialogBox frmDialog{host()};
 
     // Game flow.
     void PressStart();
@@ -73,12 +94,20 @@ public:
     void ShowScoreSheet(int player, int round, int dart, bool bCompletedOnly);
     void ShowTurn(int player);
 
-    // A hit entered by hand (on-screen pad), judged by the same gates as a key from the board.
-    bool SubmitHit(const std::string& code);
+    // Keys: a key as if it arrived on the window (on-screen pad), and the judging of one key.
+    void InputKeyEvent(int keyCode, int shift);
+    bool InputKeyState(int keyCode, int shift, bool isRobo);
 
     // Window events.
+    void Form_Activate();
+    void Form_KeyDown(int keyCode, int shift);
     void Form_KeyUp(int keyCode, int shift);
     void Form_DblClick();
+    void btnMenu_Click();
+    void btnDirectInput_Click();
+    void btnStats_Click();
+    void btnHelp_Click();
+    void tmrKeyScan_Timer();
     void btnStart_Click();
     void SelectGame(int command);
 
@@ -96,6 +125,9 @@ public:
     void HideMenuControls();
     void ShowBoard(bool visible);
     void PostLamp(int code);
+    void SetScrollLamp(bool on);
+    // Round Extend: asks for the round count of the new game.
+    void ChooseRounds();
 
     bool IsHoldRunning() const { return tmrKeyJudge.enabled; }
 
@@ -110,6 +142,14 @@ private:
     void ShowMenu();
     void SetBoardHeader();
 
+    void KeyEvent(int keyCode, bool keyDown);
+    bool StartKeyPressed(const char* refusal);
+    void PendKey(int keyCode);
+    void StuckContact();
+    void BeginHit();
+    void CountHit(const std::string& code);
+    bool InGame() const;
+    bool AtVeryStart() const;
     void tmrStartBusy_Timer();
     void tmrKeyJudge_Timer();
     void tmrBlink_Timer();

@@ -13,7 +13,6 @@ namespace kalv {
 
 namespace {
 
-constexpr int kKeySpace = 32;
 constexpr int kHitHoldMs = 500;
 
 }  // namespace
@@ -95,9 +94,11 @@ void frmMainWindow::SetBoardHeader() {
 }
 
 void frmMainWindow::StartRoutinePrologue() {
+    btnMenu.enabled = true;
     fraOptions.enabled = false;
     g.iBlinkPhase = 0;
     btnStart.backColor = colors::ButtonFace;
+    SetScrollLamp(false);
     lblDart.caption = "1";
     lblRoundScore.caption = "0";
 }
@@ -140,39 +141,14 @@ bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, void (*afterTu
         SetHitHold(true);
         EndHold();
     }
+    // The first dart of the turn needs no quiet time before it.
+    LastKeyTime = host().nowMs() - settings.SCANTIME;
     btnStart.enabled = true;
     return true;
 }
 
-void frmMainWindow::DeliverHit(const std::string& code) {
-    lblMessage.caption = "BUSY1";
-    tmrKeyJudge.interval = kHitHoldMs;
-    SetHitHold(true);
-    if (g.iDart < 3) {
-        ++g.iDart;
-        lblDart.caption = std::to_string(g.iDart);
-        DispatchHit(code, g.iCurPlayer, g.iRound, g.iDart);
-    } else {
-        host().beep();
-    }
-}
-
 void frmMainWindow::DispatchHit(const std::string& code, int player, int round, int dart) {
     if (const GameRoutines* game = RoutinesOf(g.iGameKind)) game->hit(*this, code, player, round, dart);
-}
-
-bool frmMainWindow::SubmitHit(const std::string& code) {
-    if (g.iCurPlayer == 0 || g.bRoboTurn || g.bRobo2Turn) return false;
-    if (g.bBusy) {
-        lblMessage.caption = "BUSY2";
-        return false;
-    }
-    if (!btnStart.enabled) {
-        lblMessage.caption = "BUSY3";
-        return false;
-    }
-    DeliverHit(code);
-    return true;
 }
 
 void frmMainWindow::SetHitHold(bool on) {
@@ -210,16 +186,19 @@ void frmMainWindow::tmrBlink_Timer() {
             btnStart.backColor = colors::Red;
             g.iBlinkPhase = 2;
             PostLamp(49);
+            SetScrollLamp(true);
             break;
         case 2:
             btnStart.backColor = colors::ButtonFace;
             g.iBlinkPhase = 1;
             PostLamp(48);
+            SetScrollLamp(false);
             break;
         default:
             btnStart.backColor = colors::ButtonFace;
             tmrBlink.enabled = false;
             PostLamp(48);
+            SetScrollLamp(false);
             return;
     }
     if (!g.bGameOver) lblFooter.caption = "PRESS PLAYER CHANGE";
@@ -255,21 +234,5 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
 }
 
 void frmMainWindow::PostLamp(int code) { PostKeyToWindow(host(), PortCaption, code); }
-
-void frmMainWindow::Form_KeyUp(int keyCode, int /*shift*/) {
-    if (keyCode != kKeySpace) return;
-    if (g.iBlinkPhase != 0 || !IsHoldRunning()) {
-        PostLamp(54);
-        btnStart.enabled = false;
-        host().doEvents();
-        PressStart();
-    } else {
-        lblMessage.caption = "LOCK3";
-    }
-}
-
-void frmMainWindow::Form_DblClick() {
-    if (g.iCurPlayer != 0) fraDirectInput.visible = !fraDirectInput.visible;
-}
 
 }  // namespace kalv

@@ -43,6 +43,11 @@ ComboBox::ComboBox(Form* form, std::string name, int index)
     backColor = colors::White;
 }
 
+TextBox::TextBox(Form* form, std::string name, int index)
+    : Control(form, ControlKind::TextBox, std::move(name), index) {
+    backColor = colors::White;
+}
+
 Frame::Frame(Form* form, std::string name, int index)
     : Control(form, ControlKind::Frame, std::move(name), index) {}
 

@@ -44,7 +44,8 @@ private:
     T value_;
 };
 
-enum class ControlKind { Label, Button, CheckBox, OptionButton, ComboBox, Frame, PictureBox, Timer };
+enum class ControlKind {
+    Label, Button, CheckBox, OptionButton, ComboBox, TextBox, Frame, PictureBox, Timer };
 
 enum class Align { Left, Center, Right };
 
@@ -124,6 +125,14 @@ public:
     ComboBox(Form* form, std::string name, int index = -1);
     Prop<std::vector<std::string>> items{this};
     Prop<int> listIndex{this, -1};
+};
+
+// A one-line text entry; its caption is the text.
+class TextBox : public Control {
+public:
+    TextBox(Form* form, std::string name, int index = -1);
+    // The user changed the text.
+    std::function<void()> onChange;
 };
 
 class Frame : public Control {

@@ -11,6 +11,8 @@ Form::Form(Host& host, std::string name, int width, int height)
 
 Form::~Form() { host_.formDestroyed(*this); }
 
+void Form::Close() { host_.closeForm(*this); }
+
 std::vector<Timer*> Form::timers() const {
     std::vector<Timer*> result;
     for (Control* c : controls_) {

@@ -38,6 +38,9 @@ public:
     void add(Control* control) { controls_.push_back(control); }
     std::vector<Timer*> timers() const;
 
+    // Closes the form's window (ends a modal showing).
+    void Close();
+
     // Window events, as the renderer or a test delivers them. Key codes are virtual-key numbers.
     std::function<void(int keyCode, int shift)> onKeyDown;
     std::function<void(int keyCode, int shift)> onKeyUp;

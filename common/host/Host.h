@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kalv {
 
@@ -19,6 +20,8 @@ struct WindowHandle {
 };
 
 enum class WindowMessage { KeyDown, KeyUp, Close, LeftDoubleClick };
+
+enum class LockKey { NumLock, ScrollLock };
 
 class Host {
 public:
@@ -46,6 +49,24 @@ public:
     virtual void beep() = 0;
     // A modal notice with one OK button.
     virtual void messageBox(const std::string& text, const std::string& title) = 0;
+
+    // Shows a form as a modal window; returns once the form is closed (by itself or by the
+    // user closing its window). Other windows' timers and posted messages go on meanwhile.
+    virtual void showModal(Form& form) = 0;
+    // A form asks to be closed.
+    virtual void closeForm(Form& form) = 0;
+
+    // Lock keys of the keyboard: their state (false where it cannot be read), and a synthetic
+    // press that toggles one.
+    virtual bool lockKeyOn(LockKey key) = 0;
+    virtual void pressLockKey(LockKey key) = 0;
+    // Closes the input method of the active window if it is open, so keys arrive as keys.
+    virtual void closeInputMethod() = 0;
+
+    // Starts a program without taking the focus; failures are ignored.
+    virtual void startProgram(const std::string& path, const std::vector<std::string>& arguments) = 0;
+    // Opens a document with the desktop's default program; failures are ignored.
+    virtual void openDocument(const std::string& path) = 0;
 };
 
 }  // namespace kalv

@@ -31,6 +31,15 @@ protected:
         return *window;
     }
 
+    // The window as the program shows it: the shipped key map loaded and the key scanner on.
+    frmMainWindow& Activate(Settings settings = {}) {
+        std::filesystem::copy_file(std::filesystem::path(KALVENDO_DATA_DIR) / "KEYCODE.ini",
+                                   folder.path() / "KEYCODE.ini");
+        frmMainWindow& w = window ? *window : Make(std::move(settings));
+        w.Form_Activate();
+        return w;
+    }
+
     // Chooses the game in the window's controls and presses START.
     frmMainWindow& Start(GameKind kind, int players, std::initializer_list<Option> options = {},
                          Settings settings = {}) {

@@ -5,6 +5,8 @@ namespace {
 
 using GameFlow = MainWindowTest;
 
+constexpr int kS05 = '5';  // the shipped key map's single 5
+
 TEST_F(GameFlow, StartTwiceWithinBusyTimeStartsOnce) {
     frmMainWindow& w = Start(game::G501, 2);
     EXPECT_EQ(w.g.iCurPlayer, 1);
@@ -59,6 +61,7 @@ TEST_F(GameFlow, PlayerChangeAfterOneDartStoresBlanks) {
 }
 
 TEST_F(GameFlow, HoldAfterPlayerChange) {
+    Activate();
     struct Case {
         bool holdAddChg;
         int busyTime;
@@ -77,32 +80,37 @@ TEST_F(GameFlow, HoldAfterPlayerChange) {
         settings.HOLDADDCHG = c.holdAddChg;
         settings.BUSYTIME = c.busyTime;
         settings.REMOVETIME = c.removeTime;
-        frmMainWindow& w = Start(game::G501, 2, {}, settings);
+        Make(settings);
+        frmMainWindow& w = Start(game::G501, 2);
         Throw({"S01", "S01", "S01"});
         host.advance(c.busyTime);
         const std::int64_t pressed = host.nowMs();
         w.PressStart();
         ASSERT_EQ(w.g.iCurPlayer, 2);
         if (c.refusedFor == 0) {
-            EXPECT_TRUE(w.SubmitHit("S05"));
+            EXPECT_TRUE(w.InputKeyState(kS05, 0, false));
             continue;
         }
-        EXPECT_FALSE(w.SubmitHit("S05"));
+        EXPECT_FALSE(w.InputKeyState(kS05, 0, false));
         EXPECT_EQ(w.lblMessage.caption.get(), "BUSY2");
         host.advance(pressed + c.refusedFor - 1 - host.nowMs());
-        EXPECT_FALSE(w.SubmitHit("S05"));
+        EXPECT_FALSE(w.InputKeyState(kS05, 0, false));
         host.advance(1);
-        EXPECT_TRUE(w.SubmitHit("S05"));
+        EXPECT_TRUE(w.InputKeyState(kS05, 0, false));
         EXPECT_EQ(w.g.iScore[2], 496);
     }
 }
 
 TEST_F(GameFlow, HitsRefusedWhileStartButtonDisabled) {
+    Activate();
     frmMainWindow& w = Start(game::G501, 2);
     w.btnStart.enabled = false;
-    EXPECT_FALSE(w.SubmitHit("T20"));
+    EXPECT_FALSE(w.InputKeyState(kS05, 0, false));
     EXPECT_EQ(w.lblMessage.caption.get(), "BUSY3");
     EXPECT_EQ(w.g.iScore[1], 501);
+    w.btnStart.enabled = true;
+    EXPECT_TRUE(w.InputKeyState(kS05, 0, false));
+    EXPECT_EQ(w.g.iScore[1], 496);
 }
 
 TEST_F(GameFlow, BlinkAfterThirdDartDrivesButtonLampsAndFooter) {

@@ -59,18 +59,22 @@ TEST_F(TurnDisplay, MenuAndBoardSwapAtStart) {
 }
 
 TEST_F(TurnDisplay, PadShownByDoubleClickDuringAGame) {
-    frmMainWindow& w = Make();
+    frmMainWindow& w = Activate();
     w.Form_DblClick();
     EXPECT_FALSE(w.fraDirectInput.visible);
     Start(game::G501, 1);
     w.Form_DblClick();
     EXPECT_TRUE(w.fraDirectInput.isShown());
-    w.btnSegmentT[20].onClick();
-    w.btnSegmentBULL[1].onClick();
-    w.btnSegmentOUT.onClick();
+    // Each button submits its segment's key, judged like the board's after the quiet time.
+    for (Button* b : {&w.btnSegmentT[20], &w.btnSegmentBULL[1], &w.btnSegmentOUT}) {
+        host.advance(w.settings.SCANTIME + 1);
+        b->onClick();
+        EXPECT_TRUE(w.fraDirectInput.enabled);
+        host.advance(100);
+    }
     EXPECT_EQ(w.g.iScore[1], 501 - 110);
     EXPECT_EQ(w.g.strDartCode[3], "   ");
-    EXPECT_TRUE(w.fraDirectInput.enabled);
+    EXPECT_EQ(w.lblDebug.caption.get(), "KeyCode:8");
 
     w.fraDirectInput.onDblClick();
     EXPECT_EQ(w.fraDirectInput.top.get(), 2580);

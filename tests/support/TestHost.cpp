@@ -1,5 +1,7 @@
 #include "TestHost.h"
 
+#include <algorithm>
+
 #include "forms/Controls.h"
 
 namespace kalv::test {
@@ -67,6 +69,28 @@ void TestHost::postMessage(WindowHandle window, WindowMessage message, int wPara
 
 void TestHost::messageBox(const std::string& text, const std::string& title) {
     messageBoxes.emplace_back(text, title);
+}
+
+void TestHost::showModal(Form& form) {
+    modalShown.push_back(&form);
+    std::erase(closed, &form);
+    if (modalUser) modalUser(form);
+    if (!isClosed(form)) closed.push_back(&form);
+}
+
+bool TestHost::isClosed(const Form& form) const {
+    return std::find(closed.begin(), closed.end(), &form) != closed.end();
+}
+
+void TestHost::pressLockKey(LockKey key) {
+    lockPresses.push_back(key);
+    lockOn[static_cast<int>(key)] = !lockOn[static_cast<int>(key)];
+}
+
+void TestHost::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    std::vector<std::string> call{path};
+    call.insert(call.end(), arguments.begin(), arguments.end());
+    programs.push_back(std::move(call));
 }
 
 void TestHost::registerWindow(const std::string& caption) {

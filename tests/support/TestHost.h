@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ public:
     void postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) override;
     void beep() override { ++beeps; }
     void messageBox(const std::string& text, const std::string& title) override;
+    void showModal(Form& form) override;
+    void closeForm(Form& form) override { closed.push_back(&form); }
+    bool lockKeyOn(LockKey key) override { return lockOn[static_cast<int>(key)]; }
+    void pressLockKey(LockKey key) override;
+    void closeInputMethod() override { ++inputMethodClosings; }
+    void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
+    void openDocument(const std::string& path) override { documents.push_back(path); }
 
     // Moves the clock on by ms, firing every timer that falls due on the way, in order.
     void advance(std::int64_t ms);
@@ -42,6 +50,19 @@ public:
 
     int beeps = 0;
     std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, title
+
+    // The user at a modal window: called with the form while it shows. A form the script does
+    // not close is closed as by the window's close box.
+    std::function<void(Form&)> modalUser;
+    std::vector<const Form*> modalShown;
+    std::vector<const Form*> closed;
+    bool isClosed(const Form& form) const;
+
+    bool lockOn[2] = {false, false};
+    std::vector<LockKey> lockPresses;
+    int inputMethodClosings = 0;
+    std::vector<std::vector<std::string>> programs;  // path, then the arguments
+    std::vector<std::string> documents;
 
 private:
     struct Armed {

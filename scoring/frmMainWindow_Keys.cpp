@@ -1,0 +1,331 @@
+// Hit input: which keys count, when, and as what.
+#include <cstdio>
+#include <ctime>
+
+#include "basIniFileAPI.h"
+#include "basKeyStateAPI.h"
+#include "basProgramFolder.h"
+#include "basSegment.h"
+#include "basVersionInfo.h"
+#include "frmMainWindow.h"
+#include "host/Host.h"
+
+namespace kalv {
+
+namespace {
+
+constexpr int kHitHoldMs = 500;
+constexpr auto kStuckRepeat = std::chrono::seconds(5);
+
+bool IsIgnoredCode(int keyCode) { return keyCode >= 240 && keyCode <= 242; }
+
+std::string HourMinute(std::chrono::system_clock::time_point t) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", local.tm_hour % 100, local.tm_min % 100);
+    return buf;
+}
+
+}  // namespace
+
+void frmMainWindow::Form_Activate() {
+    LastStuckTime = host().wallNow();
+    LoadKeyCodeTable(false, host(), settings.NUMLOCK_ST);
+    tmrKeyJudge.interval = kHitHoldMs;
+    SetHitHold(false);
+    tmrKeyScan.enabled = true;
+}
+
+bool frmMainWindow::InGame() const { return btnMenu.enabled && !fraPlayers.visible; }
+
+bool frmMainWindow::AtVeryStart() const {
+    return g.iCurPlayer == 1 && g.iRound == 1 && g.iDart == 0;
+}
+
+void frmMainWindow::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (settings.JUDGE_DNEVT || bStuckDialogOpen) KeyEvent(keyCode, true);
+}
+
+void frmMainWindow::Form_KeyUp(int keyCode, int /*shift*/) {
+    if (!settings.JUDGE_DNEVT || bStuckDialogOpen) KeyEvent(keyCode, false);
+}
+
+void frmMainWindow::KeyEvent(int keyCode, bool keyDown) {
+    if (bStuckDialogOpen) {
+        lblMessage.caption = "IN-STACK";
+        PendingKey = 0;
+        LastKeyTime = host().nowMs();
+        LastStuckTime = host().wallNow();
+        return;
+    }
+    if (!keyDown && IsIgnoredCode(keyCode)) return;
+    const KeyCodeMap& keys = Keys();
+    if (InGame()) {
+        if (keys.Is(keyCode, slot::RST)) {
+            // At the very start of a game of several players the button is meant for the
+            // handicap; once a game runs it leaves for the menu.
+            if (!(AtVeryStart() && g.iPlayers >= 2 && g.iRoboSlot == kNoRoboSlot)) btnMenu_Click();
+            return;
+        }
+        if (keys.Is(keyCode, slot::PLY)) return;
+        if ((keys.Is(keyCode, slot::CHG) || keys.Is(keyCode, slot::CH2)) && AtVeryStart() &&
+            g.strHistCode[1][1][1].empty()) {
+            btnMenu_Click();
+            return;
+        }
+    }
+    if (keyDown && IsIgnoredCode(keyCode)) return;
+    if (keys.IsStartKey(keyCode)) {
+        StartKeyPressed(keyDown ? "LOCK2" : "LOCK3");
+        return;
+    }
+    PendKey(keyCode);
+}
+
+void frmMainWindow::InputKeyEvent(int keyCode, int /*shift*/) {
+    if (Keys().IsStartKey(keyCode)) {
+        StartKeyPressed("LOCK4");
+        return;
+    }
+    PendKey(keyCode);
+}
+
+// START / PLAYER CHANGE from a key: taken while the round is over or no hold runs.
+bool frmMainWindow::StartKeyPressed(const char* refusal) {
+    if (g.iBlinkPhase == 0 && IsHoldRunning()) {
+        lblMessage.caption = refusal;
+        return false;
+    }
+    PostLamp(54);
+    btnStart.enabled = false;
+    host().doEvents();
+    PressStart();
+    return true;
+}
+
+// A key waits for the next scan tick, once the board has been quiet for SCANTIME; a key that
+// comes sooner restarts the quiet time, so a chattering contact keeps itself out.
+void frmMainWindow::PendKey(int keyCode) {
+    if (PendingKey != 0) return;
+    const std::int64_t now = host().nowMs();
+    if (now - LastKeyTime > settings.SCANTIME) {
+        PendingKey = static_cast<std::int16_t>(keyCode);
+        host().doEvents();
+    } else {
+        LastKeyTime = now;
+    }
+}
+
+void frmMainWindow::tmrKeyScan_Timer() {
+    tmrKeyScan.enabled = false;
+    root().caption = MainCaption;
+    lblTime.caption = g.dtGameStart == std::chrono::system_clock::time_point{}
+                          ? ""
+                          : "Start[" + HourMinute(g.dtGameStart) + "]- Now[" +
+                                HourMinute(host().wallNow()) + "]";
+    host().doEvents();
+
+    if (Keys().IsStartKey(PendingKey)) {
+        if (g.iBlinkPhase == 0 && IsHoldRunning()) {
+            lblMessage.caption = "LOCK1";
+        } else {
+            PostLamp(54);
+            btnStart.enabled = false;
+            host().doEvents();
+            PressStart();
+            PendingKey = 0;
+        }
+    } else if (PendingKey == 0) {
+        lblMessage.caption = "READY";
+    } else if (btnGameChg[1].visible) {
+        // The menu's board shortcuts come with the menu; until then a key there does nothing.
+        PendingKey = 0;
+    } else {
+        const std::int64_t now = host().nowMs();
+        if (now - LastKeyTime > settings.SCANTIME) {
+            for (int attempt = 0; attempt < 6; ++attempt) {
+                if (InputKeyState(PendingKey, 0, false)) break;
+            }
+            PendingKey = 0;
+            LastKeyTime = host().nowMs();
+        }
+        lblMessage.caption = "READY";
+    }
+    tmrKeyScan.enabled = true;
+}
+
+bool frmMainWindow::InputKeyState(int keyCode, int /*shift*/, bool isRobo) {
+    lblDebug.caption = "KeyCode:" + std::to_string(keyCode);
+    if ((g.bRoboTurn || g.bRobo2Turn) && !isRobo) return false;
+    const KeyCodeMap& keys = Keys();
+    if (keys.IsStartKey(keyCode)) return StartKeyPressed("LOCK5");
+    if (g.bBusy && !isRobo) {
+        lblMessage.caption = "BUSY2";
+        return false;
+    }
+    if (!btnStart.enabled && !isRobo) {
+        lblMessage.caption = "BUSY3";
+        return false;
+    }
+    BeginHit();
+
+    std::string code;
+    const int keySlot = keys.SlotOf(keyCode, 0, slot::kSegments - 1, {slot::STK, slot::OUT});
+    if (keySlot == slot::STK) {
+        code = "STK";
+    } else if (keySlot == slot::OUT) {
+        code = kOutBoard;
+    } else if (keySlot >= 0) {
+        code = keys.SegmentEnable[static_cast<std::size_t>(keySlot)] ? KeySlotName(keySlot) : kOutBoard;
+    }
+    if (code != "STK") LastSegment = code;
+    if (code != "STK" || bStuckDialogOpen) {
+        CountHit(code);
+        return true;
+    }
+    StuckContact();
+    return false;
+}
+
+void frmMainWindow::BeginHit() {
+    lblMessage.caption = "BUSY1";
+    tmrKeyJudge.interval = kHitHoldMs;
+    SetHitHold(true);
+    host().closeInputMethod();
+}
+
+void frmMainWindow::CountHit(const std::string& code) {
+    if (g.iDart >= 3) {
+        host().beep();
+        return;
+    }
+    if (code.empty() || code == "STK") return;
+    ++g.iDart;
+    lblDart.caption = std::to_string(g.iDart);
+    DispatchHit(code, g.iCurPlayer, g.iRound, g.iDart);
+}
+
+void frmMainWindow::DeliverHit(const std::string& code) {
+    BeginHit();
+    CountHit(code);
+}
+
+// The controller signals a contact that stays closed: hold everything until a person has
+// freed it and confirmed. A second signal within five seconds only clears the hold.
+void frmMainWindow::StuckContact() {
+    const auto now = host().wallNow();
+    if (now - LastStuckTime < kStuckRepeat) {
+        lblMessage.caption = "+STACK+";
+        PendingKey = 0;
+        g.bBusy = false;
+        btnStart.enabled = true;
+        LastStuckTime = now;
+        return;
+    }
+    lblMessage.caption = "STACK";
+    bStuckDialogOpen = true;
+    PendingKey = 0;
+    g.bBusy = true;
+    btnStart.enabled = false;
+    LastKeyTime = host().nowMs();
+    LastStuckTime = now;
+
+    std::string segment = LastSegment;
+    segment.erase(0, segment.find_first_not_of(' '));
+    frmDialog.SetupDialog(StuckCaption,
+                          "解決してからOKを押して下さい\r\n" +
+                              (segment.empty() ? std::string("操作ボタンが押しっぱなしになっています")
+                                               : LastSegment + " が押しっぱなしになっています"),
+                          "O K");
+    frmDialog.iDialogResult = 0;
+    frmDialog.ShowModal();
+
+    bStuckDialogOpen = false;
+    LastStuckTime = host().wallNow();
+    g.bBusy = false;
+    btnStart.enabled = true;
+}
+
+void frmMainWindow::Form_DblClick() {
+    if (g.iCurPlayer == 0) return;
+    if (settings.DIRECT_SIZE == 0) {
+        fraDirectInput.visible = !fraDirectInput.visible;
+        return;
+    }
+    fraDirectInput.visible = false;
+    if (WindowHandle pad = host().findWindow(PadCaption)) {
+        host().postMessage(pad, WindowMessage::Close, 0, 0);
+    } else {
+        host().startProgram(strProgramFolder + "/KALVIPAD", {});
+    }
+}
+
+void frmMainWindow::btnDirectInput_Click() { Form_DblClick(); }
+
+void frmMainWindow::btnStats_Click() {
+    host().startProgram(strProgramFolder + "/KALVTALLY", {lblPlayerLabel[1].caption.get()});
+}
+
+void frmMainWindow::btnHelp_Click() {
+    host().openDocument(ProgramPath("HELP\\KALVGUIDE.html").string());
+}
+
+void frmMainWindow::btnMenu_Click() {
+    btnMenu.enabled = false;
+    if (g.bGameOver) {
+        g.bGameOver = false;
+        ShowBoard(false);
+    }
+    if (fraOptions.enabled) {
+        const std::string report = ProgramPath("tmp.txt").string();
+        if (settings.VIEWER.empty()) {
+            host().openDocument(report);
+        } else {
+            host().startProgram(settings.VIEWER, {report});
+        }
+    } else {
+        const bool pastFirstDart = g.iCurPlayer != 1 || g.iDart > 0 || g.iRound > 1;
+        bool abandon = true;
+        if (pastFirstDart && g.iRobo2Slot == kNoRoboSlot) {
+            frmDialog.SetupDialog(SelectCaption, "ゲーム中ですがメニューに戻っていいですか？", "OK",
+                                  "Cancel");
+            frmDialog.iDialogResult = 1;
+            abandon = frmDialog.ShowModal() == 0;
+        }
+        if (abandon) {
+            g.bRoboTurn = false;
+            g.bRobo2Turn = false;
+            ShowMenu();
+            btnStart.backColor = colors::ButtonFace;
+            g.iBlinkPhase = 0;
+            tmrBlink.enabled = false;
+        }
+    }
+    btnMenu.enabled = true;
+}
+
+void frmMainWindow::SetScrollLamp(bool on) {
+    if (settings.SCRLK_LED) ApplyLockWish(host(), LockKey::ScrollLock, on ? LockWish::On : LockWish::Off);
+}
+
+void frmMainWindow::ChooseRounds() {
+    const std::string key = "OPTION" + TwoDigits(g.iGameKind) + "X";
+    const int standard = GameKindOf(g.iGameKind).standardRounds;
+    const int remembered = ProfileInt(ReadProfileValue("GAMETYPE", key));
+    const int current = remembered == 0 ? standard : remembered;
+    ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ED);
+    frmDialog.SetupRoundDialog(SelectCaption, "4 ～ 30 ROUND", current, 30, 4);
+    frmDialog.iDialogResult = current;
+    const int r = frmDialog.ShowModal();
+    if (r > 3 && r < 31) {
+        g.iMaxRound = static_cast<std::int16_t>(r);
+        WriteProfileValue("GAMETYPE", key, std::to_string(r));
+        if (r != standard) g.bRoundChanged = true;
+    }
+    ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ST);
+    host().closeInputMethod();
+}
+
+}  // namespace kalv

@@ -1,0 +1,130 @@
+#include "MainWindowFixture.h"
+#include "basIniFileAPI.h"
+#include "frmDialogBox.h"
+
+namespace kalv::test {
+namespace {
+
+constexpr int kEnter = 13;  // CHG in the shipped key map
+constexpr int kS01 = '1';
+constexpr int kS20 = 'P';
+constexpr int kS06 = '6';
+constexpr int kS11 = 'Q';
+
+class Dialog : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Activate();
+    }
+    frmDialogBox& dialog() { return window->frmDialog; }
+};
+
+TEST_F(Dialog, QuestionAnsweredFromTheBoard) {
+    struct Case {
+        int key;
+        int expected;
+    };
+    const Case cases[] = {{kS01, 1}, {kEnter, 0}, {kKeySpace, 0}, {'0', 0} /* S10 */};
+    for (const Case& c : cases) {
+        dialog().SetupDialog(SelectCaption, "Sure?", "OK", "Cancel");
+        dialog().iDialogResult = 1;
+        host.modalUser = [&](Form&) { dialog().Form_KeyUp(c.key, 0); };
+        EXPECT_EQ(dialog().ShowModal(), c.expected) << c.key;
+        EXPECT_TRUE(host.isClosed(dialog()));
+    }
+    EXPECT_EQ(host.beeps, 4);  // a question is announced
+}
+
+TEST_F(Dialog, QuestionLayoutAndHiddenButtons) {
+    dialog().SetupDialog(SelectCaption, "?", "OK", "Cancel");
+    EXPECT_EQ(dialog().root().caption.get(), SelectCaption);
+    EXPECT_EQ(dialog().btnSelect[0].left.get(), 600);
+    EXPECT_EQ(dialog().btnSelect[1].left.get(), 2400);
+    EXPECT_EQ(dialog().btnSelect[1].top.get(), 720);
+    EXPECT_FALSE(dialog().btnSelect[2].visible);
+
+    dialog().iDialogResult = 1;
+    host.modalUser = [&](Form&) {
+        dialog().btnSelect_Click(2);  // hidden: ignored
+        dialog().Form_KeyUp('2', 0);  // S02 stands for a hidden button too
+    };
+    EXPECT_EQ(dialog().ShowModal(), 1);
+}
+
+TEST_F(Dialog, ClosingTheWindowLeavesThePreset) {
+    dialog().SetupDialog(SelectCaption, "?", "OK", "Cancel");
+    dialog().iDialogResult = 1;
+    host.modalUser = nullptr;
+    EXPECT_EQ(dialog().ShowModal(), 1);
+}
+
+TEST_F(Dialog, StuckNoticeClosesOnlyOnStart) {
+    dialog().SetupDialog("STACK", "stuck", "O K");
+    EXPECT_EQ(dialog().mode(), DialogMode::Stuck);
+    host.modalUser = [&](Form&) {
+        dialog().Form_KeyUp(kS01, 0);
+        EXPECT_FALSE(host.isClosed(dialog()));
+        dialog().Form_KeyUp(kEnter, 0);
+    };
+    dialog().iDialogResult = 5;
+    EXPECT_EQ(dialog().ShowModal(), 0);
+}
+
+TEST_F(Dialog, RoundChooserStepsWithinItsLimits) {
+    dialog().SetupRoundDialog(SelectCaption, "4 ～ 30 ROUND", 15, 30, 4);
+    EXPECT_EQ(dialog().txtRound.caption.get(), "15");
+    EXPECT_EQ(dialog().btnSelect[3].caption.get(), "+10 (S20)");
+    dialog().iDialogResult = 15;
+    host.modalUser = [&](Form&) {
+        dialog().Form_KeyUp(kS20, 0);
+        dialog().Form_KeyUp(kS20, 0);
+        EXPECT_EQ(dialog().txtRound.caption.get(), "30");
+        dialog().txtRound.caption = "31";
+        dialog().btnSelect_Click(0);
+        EXPECT_FALSE(host.isClosed(dialog()));
+        dialog().Form_KeyUp(kS11, 0);  // -1, from 31 down to 30
+        dialog().Form_KeyUp(kS06, 0);  // +1, held at the maximum
+        dialog().Form_KeyUp(kEnter, 0);
+    };
+    EXPECT_EQ(dialog().ShowModal(), 30);
+}
+
+TEST_F(Dialog, RoundChooserClosedOtherwiseReturnsTheLastNumberShown) {
+    dialog().SetupRoundDialog(SelectCaption, "", 5, 30, 4);
+    dialog().iDialogResult = 5;
+    host.modalUser = [&](Form&) {
+        dialog().btnSelect_Click(4);  // -10, held at the minimum
+    };
+    EXPECT_EQ(dialog().ShowModal(), 4);
+}
+
+TEST_F(Dialog, RoundExtendChoosesTheRoundsOfAZeroOneGame) {
+    frmMainWindow& w = *window;
+    w.chkRoundExtend.value = true;
+    host.modalUser = [&](Form&) {
+        EXPECT_EQ(dialog().lblMessage.caption.get(), "4 ～ 30 ROUND");
+        EXPECT_EQ(dialog().txtRound.caption.get(), "15");
+        dialog().Form_KeyUp(kS06, 0);
+        dialog().Form_KeyUp(kEnter, 0);
+    };
+    Start(game::G501, 2);
+    EXPECT_EQ(w.g.iMaxRound, 16);
+    EXPECT_TRUE(w.g.bRoundChanged);
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "OPTION06X"), "16");
+
+    // The next game offers the remembered count; taking the standard count again is logged.
+    w.btnMenu_Click();
+    host.modalUser = [&](Form&) {
+        EXPECT_EQ(dialog().txtRound.caption.get(), "16");
+        dialog().Form_KeyUp(kS11, 0);
+        dialog().btnSelect_Click(0);
+    };
+    host.advance(w.settings.BUSYTIME);
+    Start(game::G501, 2);
+    EXPECT_EQ(w.g.iMaxRound, 15);
+    EXPECT_FALSE(w.g.bRoundChanged);
+}
+
+}  // namespace
+}  // namespace kalv::test

@@ -1,0 +1,267 @@
+#include "MainWindowFixture.h"
+#include "basKeyStateAPI.h"
+
+namespace kalv::test {
+namespace {
+
+// Keys of the shipped key map.
+constexpr int kS01 = '1';
+constexpr int kS05 = '5';
+constexpr int kT20 = 220;
+constexpr int kOut = 8;
+constexpr int kEnter = 13;  // CHG
+constexpr int kRst = 37;
+constexpr int kStk = 19;
+
+class HitInput : public MainWindowTest {
+protected:
+    // A game of 501 with the hold over and the board quiet.
+    frmMainWindow& Play(int players = 2, Settings settings = {}) {
+        frmMainWindow& w = Activate(settings);
+        Start(game::G501, players);
+        host.advance(w.settings.BUSYTIME);
+        return w;
+    }
+    // A contact opening (the default judging event) and the next scan tick.
+    void Key(int code) {
+        window->Form_KeyDown(code, 0);
+        window->Form_KeyUp(code, 0);
+    }
+    void KeyAndScan(int code) {
+        Key(code);
+        host.advance(100);
+    }
+    int Darts() const { return window->g.iDart; }
+};
+
+TEST_F(HitInput, QuietPeriodKeepsAChatteringContactOut) {
+    frmMainWindow& w = Play();
+    KeyAndScan(kS01);
+    ASSERT_EQ(Darts(), 1);
+    EXPECT_EQ(w.lblDebug.caption.get(), "KeyCode:49");
+
+    // 0.4 s after the hit was judged: ignored, and the quiet time starts again from it.
+    host.advance(400);
+    KeyAndScan(kS05);
+    EXPECT_EQ(Darts(), 1);
+    const std::int64_t second = host.nowMs() - 100;
+
+    host.advance(second + 1500 - host.nowMs());
+    KeyAndScan(kS05);
+    EXPECT_EQ(Darts(), 1);  // exactly 1.5 s after the second contact is not yet more
+    host.advance(1501);
+    KeyAndScan(kS05);
+    EXPECT_EQ(Darts(), 2);
+    EXPECT_EQ(w.g.iScore[1], 501 - 1 - 5);
+}
+
+TEST_F(HitInput, KeyWhilePendingIsIgnoredWithoutRestartingTheQuiet) {
+    frmMainWindow& w = Play();
+    Key(kT20);
+    Key(kS01);
+    EXPECT_EQ(w.PendingKey, kT20);
+    host.advance(100);
+    EXPECT_EQ(w.g.strDartCode[1], "T20");
+    EXPECT_EQ(w.g.strDartCode[2], "");
+    host.advance(1600);
+    KeyAndScan(kS01);
+    EXPECT_EQ(w.g.strDartCode[2], "S01");
+}
+
+TEST_F(HitInput, FourthSegmentKeyBeeps) {
+    frmMainWindow& w = Play();
+    for (int i = 0; i < 4; ++i) {
+        KeyAndScan(kS01);
+        host.advance(1600);
+    }
+    EXPECT_EQ(w.g.iScore[1], 498);
+    EXPECT_EQ(host.beeps, 1);
+}
+
+TEST_F(HitInput, DisabledSegmentScoresAsOutBoard) {
+    frmMainWindow& w = Play();
+    Keys().SegmentEnable[slot::Treble(20)] = false;
+    KeyAndScan(kT20);
+    EXPECT_EQ(w.g.strDartCode[1], "   ");
+    EXPECT_EQ(w.g.iScore[1], 501);
+    EXPECT_EQ(w.lblCount[1].caption.get(), "0");
+}
+
+TEST_F(HitInput, JudgedOnReleaseUnlessJudgingOnPress) {
+    frmMainWindow& w = Play();
+    w.Form_KeyDown(kS05, 0);
+    host.advance(5000);  // a contact held closed gives nothing
+    EXPECT_EQ(Darts(), 0);
+    w.Form_KeyUp(kS05, 0);
+    host.advance(100);
+    EXPECT_EQ(Darts(), 1);
+
+    w.settings.JUDGE_DNEVT = true;
+    host.advance(1600);
+    w.Form_KeyDown(kS05, 0);
+    host.advance(100);
+    EXPECT_EQ(Darts(), 2);
+    w.Form_KeyUp(kS05, 0);
+    host.advance(1600);
+    EXPECT_EQ(Darts(), 2);
+}
+
+TEST_F(HitInput, ReservedCodesNeverCount) {
+    frmMainWindow& w = Play();
+    for (int code : {240, 241, 242}) {
+        KeyAndScan(code);
+        EXPECT_EQ(w.PendingKey, 0);
+        EXPECT_EQ(w.lblDebug.caption.get(), "");
+    }
+    EXPECT_EQ(Darts(), 0);
+}
+
+TEST_F(HitInput, StartKeysChangePlayersOnlyWhenTheRoundAllowsIt) {
+    frmMainWindow& w = Play();
+    KeyAndScan(kS01);
+    Key(kEnter);  // the 500 ms hold of the dart has not ended
+    EXPECT_EQ(w.lblMessage.caption.get(), "LOCK3");
+    EXPECT_EQ(w.g.iCurPlayer, 1);
+    host.advance(500);
+    Key(kEnter);
+    EXPECT_EQ(w.g.iCurPlayer, 2);
+    EXPECT_EQ(w.g.strHistCode[1][1][2], "   ");
+}
+
+TEST_F(HitInput, StuckContactOpensOneDialogAndStartClosesIt) {
+    frmMainWindow& w = Play();
+    KeyAndScan(kT20);
+    host.advance(1600);
+
+    std::string message;
+    std::string caption;
+    host.modalUser = [&](Form& form) {
+        auto& dialog = static_cast<frmDialogBox&>(form);
+        message = dialog.lblMessage.caption;
+        caption = dialog.root().caption;
+        EXPECT_TRUE(w.g.bBusy);
+        EXPECT_FALSE(w.btnStart.enabled);
+        // A key posted to the main window meanwhile is only noted.
+        w.Form_KeyUp(kS01, 0);
+        EXPECT_EQ(w.lblMessage.caption.get(), "IN-STACK");
+        dialog.Form_KeyUp(kEnter, 0);
+    };
+    KeyAndScan(kStk);
+    ASSERT_EQ(host.modalShown.size(), 1u);
+    EXPECT_EQ(caption, "STACK");
+    EXPECT_EQ(message, "解決してからOKを押して下さい\r\nT20 が押しっぱなしになっています");
+    EXPECT_FALSE(w.g.bBusy);
+    EXPECT_TRUE(w.btnStart.enabled);
+    EXPECT_EQ(Darts(), 1);
+
+    // A second signal within five seconds clears the hold but opens nothing.
+    host.advance(1600);
+    KeyAndScan(kStk);
+    EXPECT_EQ(host.modalShown.size(), 1u);
+    EXPECT_EQ(w.lblMessage.caption.get(), "READY");
+
+    host.advance(6000);
+    KeyAndScan(kStk);
+    EXPECT_EQ(host.modalShown.size(), 2u);
+}
+
+TEST_F(HitInput, StuckSignalInTheMenuDoesNothing) {
+    Activate();
+    KeyAndScan(kStk);
+    EXPECT_TRUE(host.modalShown.empty());
+}
+
+TEST_F(HitInput, MissingKeyMapLeavesOnlyTheSpaceBar) {
+    Settings settings;
+    settings.LASTGAME = game::G501;
+    frmMainWindow& w = Make(settings);
+    w.Form_Activate();  // no KEYCODE.ini in the program folder
+    EXPECT_EQ(Keys().CodeOf(slot::STK), kDefaultStuckCode);
+    Key(kEnter);
+    host.advance(100);
+    EXPECT_EQ(w.g.iCurPlayer, 0);
+    Key(kKeySpace);
+    EXPECT_NE(w.g.iCurPlayer, 0);
+    host.advance(w.settings.BUSYTIME);
+    KeyAndScan('A');
+    EXPECT_EQ(Darts(), 0);
+    EXPECT_EQ(w.lblDebug.caption.get(), "KeyCode:65");
+}
+
+TEST_F(HitInput, FloodOfKeysScoresNoMoreThanTheQuietAllows) {
+    frmMainWindow& w = Play();
+    for (int i = 0; i < 1000; ++i) {
+        Key(i % 2 ? kS01 : kT20);
+        host.advance(1);
+    }
+    host.advance(100);
+    EXPECT_EQ(Darts(), 1);
+    EXPECT_EQ(w.g.iScore[1], 441);
+}
+
+TEST_F(HitInput, ResetDuringAGameReturnsToTheMenuAfterAsking) {
+    frmMainWindow& w = Play();
+    KeyAndScan(kOut);
+    int answers = 0;
+    host.modalUser = [&](Form& form) {
+        auto& dialog = static_cast<frmDialogBox&>(form);
+        EXPECT_EQ(dialog.lblMessage.caption.get(), "ゲーム中ですがメニューに戻っていいですか？");
+        dialog.btnSelect_Click(answers++ == 0 ? 1 : 0);  // Cancel, then OK
+    };
+    Key(kRst);
+    EXPECT_EQ(w.g.iCurPlayer, 1);
+    Key(kRst);
+    EXPECT_EQ(w.g.iCurPlayer, 0);
+    EXPECT_FALSE(w.picBackFrame.visible);
+    EXPECT_TRUE(w.btnGameChg[1].visible);
+}
+
+TEST_F(HitInput, StartKeyBeforeTheFirstDartReturnsToTheMenu) {
+    frmMainWindow& w = Play();
+    Key(kEnter);
+    EXPECT_EQ(w.g.iCurPlayer, 0);
+    EXPECT_TRUE(host.modalShown.empty());
+}
+
+TEST_F(HitInput, CompanionButtons) {
+    frmMainWindow& w = Activate();
+    w.strProgramFolder = "/opt/kalvendo/bin";
+    Start(game::G501, 2);
+    w.btnStats_Click();
+    ASSERT_EQ(host.programs.size(), 1u);
+    EXPECT_EQ(host.programs[0], (std::vector<std::string>{"/opt/kalvendo/bin/KALVTALLY", "PLAYER1"}));
+    w.btnHelp_Click();
+    ASSERT_EQ(host.documents.size(), 1u);
+    EXPECT_EQ(host.documents[0], (folder.path() / "HELP" / "KALVGUIDE.html").string());
+
+    w.settings.DIRECT_SIZE = 2;
+    w.btnDirectInput_Click();
+    EXPECT_EQ(host.programs.back(), (std::vector<std::string>{"/opt/kalvendo/bin/KALVIPAD"}));
+    host.registerWindow(PadCaption);
+    w.btnDirectInput_Click();
+    EXPECT_EQ(host.programs.size(), 2u);
+    EXPECT_EQ(host.posted(PadCaption).back().message, WindowMessage::Close);
+}
+
+TEST_F(HitInput, LockKeysFollowTheSettings) {
+    Settings settings;
+    settings.NUMLOCK_ST = LockWish::On;
+    settings.SCRLK_LED = true;
+    frmMainWindow& w = Play(2, settings);
+    EXPECT_TRUE(host.lockOn[0]);
+    ASSERT_EQ(host.lockPresses.size(), 1u);
+
+    KeyAndScan(kS01);
+    host.advance(1600);
+    KeyAndScan(kS01);
+    host.advance(1600);
+    w.DeliverHit("S01");
+    host.advance(500);  // the blink lights: so does ScrollLock
+    EXPECT_TRUE(host.lockOn[1]);
+    host.advance(500);
+    EXPECT_FALSE(host.lockOn[1]);
+    EXPECT_GT(host.inputMethodClosings, 0);
+}
+
+}  // namespace
+}  // namespace kalv::test
