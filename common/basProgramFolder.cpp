@@ -74,10 +74,23 @@ fs::path LocateProgramFolder(const fs::path& executableFolder) {
 
 bool SeedProgramFolder(const fs::path& folder, const fs::path& defaults) {
     std::error_code ec;
-    if (fs::exists(folder, ec)) return true;
-    if (!fs::create_directories(folder, ec)) return false;
-    fs::copy(defaults, folder, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
-    return !ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return false;
+    // File by file, so one that cannot be copied does not keep the others out.
+    bool ok = true;
+    for (auto it = fs::recursive_directory_iterator(defaults, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        const fs::path relative = fs::relative(it->path(), defaults, ec);
+        const fs::path target = folder / relative;
+        std::error_code step;
+        if (it->is_directory(step)) {
+            fs::create_directories(target, step);
+        } else if (!fs::exists(target, step)) {
+            fs::copy_file(it->path(), target, fs::copy_options::skip_existing, step);
+        }
+        ok = ok && !step;
+    }
+    return ok && !ec;
 }
 
 }  // namespace kalv

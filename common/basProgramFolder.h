@@ -23,8 +23,9 @@ std::filesystem::path ResolveBelow(const std::filesystem::path& folder, std::str
 // (~/.local/share/kalvendo).
 std::filesystem::path LocateProgramFolder(const std::filesystem::path& executableFolder);
 
-// Fills a new program folder from the bundled defaults. Only when the folder does not exist
-// yet; nothing that exists is ever overwritten. Returns false when the folder could not be made.
+// Brings the bundled defaults into the program folder: every default file the folder lacks is
+// copied (so files added by an update arrive too); nothing that exists is ever overwritten.
+// Returns false when something could not be copied.
 bool SeedProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& defaults);
 
 }  // namespace kalv

@@ -58,7 +58,7 @@ TEST(ProgramFolder, LocatedByEnvironmentPortableInstallOrDataHome) {
     EXPECT_EQ(LocateProgramFolder(exe.path()), "/srv/darts");
 }
 
-TEST(ProgramFolder, SeededOnceAndNeverOverwritten) {
+TEST(ProgramFolder, SeededWithMissingFilesAndNeverOverwritten) {
     TempFolder defaults;
     TempFolder home;
     defaults.write("KALVENDO.ini", "defaults");
@@ -70,10 +70,10 @@ TEST(ProgramFolder, SeededOnceAndNeverOverwritten) {
     EXPECT_EQ(home.read("kalvendo/HELP/KALVGUIDE.html"), "guide");
 
     home.write("kalvendo/KALVENDO.ini", "mine");
-    defaults.write("NEW.ini", "new");
+    defaults.write("HELP/NEW.html", "new");
     EXPECT_TRUE(SeedProgramFolder(folder, defaults.path()));
     EXPECT_EQ(home.read("kalvendo/KALVENDO.ini"), "mine");
-    EXPECT_FALSE(std::filesystem::exists(folder / "NEW.ini"));
+    EXPECT_EQ(home.read("kalvendo/HELP/NEW.html"), "new");
 }
 
 }  // namespace
