@@ -214,6 +214,7 @@ void frmMainWindow::WireEvents() {
     btnHelp.onClick = [this] { btnHelp_Click(); };
     tmrKeyScan.onTimer = [this] { tmrKeyScan_Timer(); };
     onDblClick = [this] { Form_DblClick(); };
+    onActivate = [this] { Form_Activate(); };
     picBackFrame.onDblClick = [this] { Form_DblClick(); };
 
     tmrStartBusy.onTimer = [this] { tmrStartBusy_Timer(); };

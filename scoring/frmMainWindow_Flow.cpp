@@ -141,8 +141,8 @@ bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, void (*afterTu
         SetHitHold(true);
         EndHold();
     }
-    // The first dart of the turn needs no quiet time before it.
-    LastKeyTime = host().nowMs() - settings.SCANTIME;
+    // The first dart of the turn needs no quiet time before it, not even a millisecond.
+    LastKeyTime = host().nowMs() - settings.SCANTIME - 1;
     btnStart.enabled = true;
     return true;
 }

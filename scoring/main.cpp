@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     return kalv::qt::RunApplication(
         argc, argv,
         [&](kalv::Host& host) {
-            return std::make_unique<kalv::frmMainWindow>(host, settings, menu);
+            auto window = std::make_unique<kalv::frmMainWindow>(host, settings, menu);
+            window->strProgramFolder = exeFolder.string();
+            return window;
         },
         options);
 }

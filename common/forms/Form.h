@@ -45,6 +45,8 @@ public:
     std::function<void(int keyCode, int shift)> onKeyDown;
     std::function<void(int keyCode, int shift)> onKeyUp;
     std::function<void()> onDblClick;
+    // The window was shown for the first time.
+    std::function<void()> onActivate;
 
 private:
     Host& host_;

@@ -7,13 +7,16 @@
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "qt/QtKeyCodes.h"
 
@@ -321,8 +324,22 @@ void SyncCombo(QComboBox& combo, const kalv::ComboBox& box) {
 
 }  // namespace
 
+QSize InitialWindowSize(const kalv::Form& form) {
+    const double width = form.width() / 15.0;
+    const double height = form.height() / 15.0;
+    double factor = 1.0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        factor = std::min({1.0, available.width() / width, available.height() / height});
+    }
+    return QSize(static_cast<int>(std::lround(width * factor)),
+                 static_cast<int>(std::lround(height * factor)));
+}
+
 FormWindow::FormWindow(kalv::Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     setAutoFillBackground(true);
+    // The board's keys arrive as key presses; an input method would compose them instead.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     createWidgets();
     relayout();
     for (Item& item : items_) apply(item);
@@ -340,7 +357,9 @@ void FormWindow::createWidgets() {
     for (kalv::Control* c : form_.controls()) {
         QWidget* widget = c == &form_.root() ? canvas : makeWidget(*c, *canvas);
         if (widget != nullptr) {
-            widget->setFocusPolicy(Qt::NoFocus);
+            // Only a text box takes the focus, so typing can reach it.
+            if (c->kind() != kalv::ControlKind::TextBox) widget->setFocusPolicy(Qt::NoFocus);
+            widget->setAttribute(Qt::WA_InputMethodEnabled, false);
             if (ClickedByMouseEvents(c->kind())) mouseTargets_[widget] = c;
         }
         itemOf_[c] = items_.size();
@@ -390,6 +409,17 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
                 click(box);
             });
             return combo;
+        }
+        case kalv::ControlKind::TextBox: {
+            auto* edit = new QLineEdit(&canvas);
+            auto& box = static_cast<kalv::TextBox&>(c);
+            // textEdited, unlike textChanged, comes from the user only.
+            connect(edit, &QLineEdit::textEdited, this, [this, &box](const QString& text) {
+                box.caption = text.toStdString();
+                if (box.onChange) box.onChange();
+                sync();
+            });
+            return edit;
         }
         case kalv::ControlKind::Frame:
             return new FrameWidget(&canvas);
@@ -460,6 +490,14 @@ void FormWindow::apply(Item& item) {
         case kalv::ControlKind::ComboBox:
             SyncCombo(static_cast<QComboBox&>(w), static_cast<const kalv::ComboBox&>(c));
             break;
+        case kalv::ControlKind::TextBox: {
+            auto& edit = static_cast<QLineEdit&>(w);
+            // Setting the same text again would move the cursor while the user types.
+            if (edit.text() != ToQString(c.caption)) edit.setText(ToQString(c.caption));
+            edit.setAlignment((ToQtAlignment(c.alignment) & Qt::AlignHorizontal_Mask) |
+                              Qt::AlignVCenter);
+            break;
+        }
         case kalv::ControlKind::Frame:
             static_cast<FrameWidget&>(w).set(static_cast<const kalv::Frame&>(c));
             break;
@@ -502,6 +540,18 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
+// The form's first activation runs once the window is up and the event loop runs, whether or
+// not a window manager ever hands the window the focus.
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (form_.onActivate) form_.onActivate();
+        sync();
+    });
+}
+
 void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     dblClick(form_.root());
@@ -528,6 +578,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            // The copy passed to a text box, and its way up when the text box leaves it.
+            if (passingToTextBox_) return false;
             if (ownsKeyTarget(watched)) return handleKey(static_cast<QKeyEvent&>(*event));
             break;
         case QEvent::MouseButtonPress:
@@ -556,13 +608,26 @@ bool FormWindow::handleKey(QKeyEvent& event) {
         return true;
     }
     // A held key repeats its key-down, as on Windows, and gives one key-up when let go.
-    if (!press && event.isAutoRepeat()) return true;
-    const int vk = VirtualKey(event.key(), event.modifiers());
-    if (vk == 0) return true;
-    const auto& handler = press ? form_.onKeyDown : form_.onKeyUp;
-    if (handler) handler(vk, 0);
-    sync();
+    const int vk = press || !event.isAutoRepeat() ? VirtualKey(event.key(), event.modifiers()) : 0;
+    if (vk != 0) {
+        const auto& handler = press ? form_.onKeyDown : form_.onKeyUp;
+        if (handler) handler(vk, 0);
+        // The text box edits what the form left in it.
+        sync();
+    }
+    passToTextBox(event);
     return true;
+}
+
+// The form has seen the key first; a focused text box then gets it too, so it can be typed in.
+void FormWindow::passToTextBox(const QKeyEvent& event) {
+    QWidget* focus = focusWidget();
+    auto* edit = qobject_cast<QLineEdit*>(focus);
+    if (edit == nullptr || !edit->isVisible() || !edit->isEnabled() || !ownsKeyTarget(edit)) return;
+    const std::unique_ptr<QKeyEvent> copy(event.clone());
+    passingToTextBox_ = true;
+    QCoreApplication::sendEvent(edit, copy.get());
+    passingToTextBox_ = false;
 }
 
 bool FormWindow::handleMouse(kalv::Control& control, QWidget& widget, QEvent& event) {

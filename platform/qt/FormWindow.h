@@ -2,6 +2,7 @@
 // window, kept in sync with the form's change counter, and forwarding clicks and keys.
 #pragma once
 
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include "forms/Form.h"
 
 namespace kalv::qt {
+
+// The form's design size in pixels, shrunk in proportion when the screen is smaller.
+QSize InitialWindowSize(const kalv::Form& form);
 
 // The form must outlive its window.
 class FormWindow : public QWidget {
@@ -32,6 +36,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -48,6 +53,7 @@ private:
     void relayout();
     bool ownsKeyTarget(const QObject* watched) const;
     bool handleKey(QKeyEvent& event);
+    void passToTextBox(const QKeyEvent& event);
     bool handleMouse(kalv::Control& control, QWidget& widget, QEvent& event);
     void click(kalv::Control& control);
     void dblClick(kalv::Control& control);
@@ -60,7 +66,9 @@ private:
     std::uint64_t updatesApplied_ = 0;
     double pixelsPerTwip_ = 1.0 / 15.0;
     bool swallowRelease_ = false;  // the release that ends a double click is no click
+    bool passingToTextBox_ = false;
     QTimer poll_;
+    bool activated_ = false;
 };
 
 }  // namespace kalv::qt

@@ -1,12 +1,45 @@
 #include "qt/QtHost.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QInputMethod>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QUrl>
+#include <memory>
 #include <thread>
 
 #include "forms/Form.h"
+#include "qt/X11Keyboard.h"
 
 namespace kalv::qt {
+
+namespace {
+
+// A form shown modally: its event loop ends when the window closes, by the form or the user.
+class ModalWindow : public FormWindow {
+public:
+    ModalWindow(kalv::Form& form, QWidget* over, QEventLoop& loop)
+        : FormWindow(form, over), loop_(loop) {
+        // A dialog stays above the window it belongs to, even a full-screen one.
+        setWindowFlags(Qt::Dialog);
+        setWindowModality(Qt::ApplicationModal);
+        setAttribute(Qt::WA_QuitOnClose, false);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        FormWindow::closeEvent(event);
+        loop_.quit();
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+}  // namespace
 
 void QtHost::attach(FormWindow& window) { windows_.emplace_back(&window); }
 
@@ -78,6 +111,57 @@ void QtHost::messageBox(const std::string& text, const std::string& title) {
                     QString::fromStdString(text), QMessageBox::Ok, activeWindow());
     box.exec();
     syncWindows();
+}
+
+void QtHost::showModal(kalv::Form& form) {
+    QWidget* over = activeWindow();
+    QEventLoop loop;
+    auto window = std::make_unique<ModalWindow>(form, over, loop);
+    // Client areas are centred on each other, so equal frames are centred too.
+    QRect area;
+    if (over != nullptr) {
+        area = over->geometry();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    QRect geometry(QPoint(), InitialWindowSize(form));
+    geometry.moveCenter(area.center());
+    window->setGeometry(geometry);
+    attach(*window);
+    window->show();
+    window->activateWindow();
+    loop.exec();
+    window.reset();
+    syncWindows();
+}
+
+void QtHost::closeForm(kalv::Form& form) {
+    forgetClosedWindows();
+    // Closing may run code that attaches another window, so go through a copy.
+    const std::vector<QPointer<FormWindow>> windows = windows_;
+    for (const auto& window : windows) {
+        if (window && &window->form() == &form) window->close();
+    }
+}
+
+bool QtHost::lockKeyOn(kalv::LockKey key) { return X11LockKeyOn(key); }
+
+void QtHost::pressLockKey(kalv::LockKey key) { X11PressLockKey(key); }
+
+void QtHost::closeInputMethod() {
+    QInputMethod* inputMethod = QGuiApplication::inputMethod();
+    inputMethod->reset();
+    inputMethod->hide();
+}
+
+void QtHost::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    QStringList args;
+    for (const std::string& argument : arguments) args << QString::fromStdString(argument);
+    QProcess::startDetached(QString::fromStdString(path), args);
+}
+
+void QtHost::openDocument(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void QtHost::forgetClosedWindows() {

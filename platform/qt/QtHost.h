@@ -1,4 +1,4 @@
-// The host of the real program: Qt's clocks, timers, event loop and message boxes.
+// The host of the real program: Qt's clocks, timers, event loops, windows and the desktop.
 #pragma once
 
 #include <QObject>
@@ -29,6 +29,17 @@ public:
                      int lParam) override;
     void beep() override;
     void messageBox(const std::string& text, const std::string& title) override;
+    // An application-modal window over the active window, torn down when the form closes.
+    void showModal(kalv::Form& form) override;
+    // Closes every attached window showing the form: a modal one ends its showing, the main
+    // one ends the program. A form without a window is left alone.
+    void closeForm(kalv::Form& form) override;
+    // Read and pressed through the X server; off and inert on any other platform.
+    bool lockKeyOn(kalv::LockKey key) override;
+    void pressLockKey(kalv::LockKey key) override;
+    void closeInputMethod() override;
+    void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
+    void openDocument(const std::string& path) override;
 
 private:
     struct TimerSlot {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -340,6 +341,64 @@ TEST_F(FormWindowTest, F11TogglesFullScreenWithoutReachingTheForm) {
     QTest::keyClick(&window, Qt::Key_F11);
     EXPECT_FALSE(window.isFullScreen());
     EXPECT_EQ(keys, 0);
+}
+
+// A number entry that takes two digits at most: a third digit starts the number afresh.
+class EntryForm : public Form {
+public:
+    explicit EntryForm(Host& host) : Form(host, "frmEntry", 3000, 1500) {
+        txtRounds.move(150, 150, 1500, 300);
+        txtRounds.caption = "3";
+        onKeyDown = [this](int vk, int) {
+            events.push_back("down " + std::to_string(vk));
+            if (vk >= '0' && vk <= '9' && txtRounds.caption.get().size() == 2) {
+                txtRounds.caption = "";
+            }
+        };
+        onKeyUp = [this](int vk, int) { events.push_back("up " + std::to_string(vk)); };
+        txtRounds.onChange = [this] { events.push_back("change " + txtRounds.caption.get()); };
+    }
+    TextBox txtRounds{this, "txtRounds"};
+    std::vector<std::string> events;
+};
+
+TEST(FormWindowTextBox, TypingReachesTheFormFirstThenTheBoxAndTheFormsTextShows) {
+    QtHost host;
+    EntryForm form(host);
+    FormWindow window(form);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* edit = qobject_cast<QLineEdit*>(window.widgetFor(form.txtRounds));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "3");
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "the text box takes the focus";
+    // The board's keys must never be composed by an input method.
+    EXPECT_FALSE(window.testAttribute(Qt::WA_InputMethodEnabled));
+    for (const Control* c : form.controls()) {
+        EXPECT_FALSE(window.widgetFor(*c)->testAttribute(Qt::WA_InputMethodEnabled)) << c->name();
+    }
+
+    form.txtRounds.caption = "5";
+    window.sync();
+    EXPECT_EQ(edit->text(), "5");
+    EXPECT_TRUE(form.events.empty()) << "a change by the form is no edit";
+
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_1);
+    // A key sent to the window reaches the focused box as well.
+    QTest::keyClick(&window, Qt::Key_2);
+    // The form empties the box before the box sees the digit.
+    QTest::keyClick(edit, Qt::Key_7);
+    // The box has no use for F5; the form still sees it once only.
+    QTest::keyClick(edit, Qt::Key_F5);
+    const std::vector<std::string> expected = {
+        "down 8",    "change ", "up 8",    "down 49",  "change 1", "up 49",    "down 50",
+        "change 12", "up 50",   "down 55", "change 7", "up 55",    "down 116", "up 116",
+    };
+    EXPECT_EQ(form.events, expected);
+    EXPECT_EQ(form.txtRounds.caption.get(), "7");
+    EXPECT_EQ(edit->text(), "7");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "basProgramFolder.h"
+
+#include <filesystem>
 #include "frmMainWindow.h"
 #include "qt/FormWindow.h"
 
@@ -30,6 +32,9 @@ protected:
 
     void SetUp() override {
         SetProgramFolder(folder.path());
+        std::filesystem::copy_file(std::filesystem::path(KALVENDO_DATA_DIR) / "KEYCODE.ini",
+                                   folder.path() / "KEYCODE.ini");
+        form.Form_Activate();
         window.resize(1024, 768);
         window.show();
         window.activateWindow();
@@ -54,6 +59,13 @@ protected:
         QTest::mouseClick(window.widgetFor(button), Qt::LeftButton);
         window.sync();
     }
+    // A key of the board, judged at the next scan tick; then the board is quiet again.
+    void Dart(Qt::Key key) {
+        QTest::keyClick(&window, key);
+        host.advance(100);
+        window.sync();
+        host.advance(form.settings.SCANTIME + 100);
+    }
 };
 
 TEST_F(RenderedMainWindow, SpaceBarStartsChangesAndTheLabelsFollow) {
@@ -69,6 +81,7 @@ TEST_F(RenderedMainWindow, SpaceBarStartsChangesAndTheLabelsFollow) {
     QTest::mouseDClick(window.widgetFor(form.picBackFrame), Qt::LeftButton);
     ASSERT_TRUE(Shown(form.fraDirectInput));
     Click(form.btnSegmentT[20]);
+    host.advance(100);
     EXPECT_EQ(Text(form.lblScore), "441");
     EXPECT_EQ(Text(form.lblCount[1]), "TRIPLE 20");
     EXPECT_EQ(Text(form.lblPlayerCount[1]), "441");
@@ -84,6 +97,30 @@ TEST_F(RenderedMainWindow, SpaceBarStartsChangesAndTheLabelsFollow) {
     EXPECT_EQ(Text(form.lblFooter), "PLAYER2: THROW DARTS");
     EXPECT_EQ(Text(form.lblScore), "501");
     EXPECT_EQ(Text(form.lblDart), "1");
+}
+
+TEST_F(RenderedMainWindow, KeysOfTheShippedKeyMapPlayA301) {
+    form.g.iGameKind = game::G301;
+    form.SelectGame(3);
+    Click(form.optPlayers[1]);
+    QTest::keyClick(&window, Qt::Key_Return);  // CHG starts the game
+    ASSERT_EQ(form.g.iCurPlayer, 1);
+    EXPECT_EQ(Text(form.lblScore), "301");
+
+    for (int i = 0; i < 3; ++i) Dart(Qt::Key_Backslash);  // T20
+    EXPECT_EQ(Text(form.lblPlayerCount[1]), "121");
+    EXPECT_EQ(Text(form.lblCount[3]), "TRIPLE 20");
+    host.advance(form.settings.BUSYTIME);
+    QTest::keyClick(&window, Qt::Key_Tab);  // CH2: the next round
+    EXPECT_EQ(Text(form.lblRound), "2");
+
+    Dart(Qt::Key_Backslash);
+    Dart(Qt::Key_BracketRight);  // T19
+    EXPECT_EQ(Text(form.lblScore), "4");
+    Dart(Qt::Key_S);  // D02
+    EXPECT_EQ(Text(form.lblFooter), "PLAYER1 WINS!!  6 DARTS");
+    EXPECT_EQ(Text(form.lblCount[3]), "DOUBLE 2");
+    EXPECT_EQ(Text(form.lblDebug), "KeyCode:83");
 }
 
 TEST_F(RenderedMainWindow, IdleWindowDoesNoWork) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qt/QtHost.h"
 
@@ -91,6 +95,184 @@ TEST(QtHost, MessageBoxIsModalOverTheFormWindow) {
     EXPECT_EQ(title, "KALVENDO");
     EXPECT_EQ(text, "Game over");
     EXPECT_EQ(parent, &window);
+}
+
+// A small dialog: 200 x 100 pixels at the design size, with an OK button that closes it.
+class AskForm : public Form {
+public:
+    AskForm(Host& host, const std::string& caption) : Form(host, "frmAsk", 3000, 1500) {
+        root().caption = caption;
+        btnOK.move(900, 900, 1200, 450);
+        btnOK.caption = "OK";
+        btnOK.onClick = [this] { Close(); };
+    }
+    Button btnOK{this, "btnOK"};
+};
+
+FormWindow* TopModal() { return dynamic_cast<FormWindow*>(QApplication::activeModalWidget()); }
+
+class QtHostModal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.attach(mainWindow);
+        mainWindow.setGeometry(100, 80, 600, 400);
+        mainWindow.show();
+    }
+
+    QtHost host;
+    TickForm mainForm{host};
+    FormWindow mainWindow{mainForm};
+    AskForm ask{host, "Choose"};
+};
+
+TEST_F(QtHostModal, AModalFormIsADialogOverTheActiveWindowUntilItClosesItself) {
+    QPointer<FormWindow> shown;
+    QTimer::singleShot(0, [&] {
+        shown = TopModal();
+        if (shown) QTest::mouseClick(shown->widgetFor(ask.btnOK), Qt::LeftButton);
+    });
+    // Set by the click above; read here, where the window still stands.
+    QString title;
+    QSize size;
+    QPoint offCentre;
+    QWidget* parent = nullptr;
+    ask.btnOK.onClick = [&] {
+        title = shown->windowTitle();
+        size = shown->size();
+        offCentre = shown->frameGeometry().center() - mainWindow.frameGeometry().center();
+        parent = shown->parentWidget();
+        EXPECT_TRUE(shown->isWindow());
+        EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
+        ask.Close();
+    };
+    host.showModal(ask);
+    EXPECT_EQ(title, "Choose");
+    EXPECT_EQ(size, QSize(200, 100));
+    EXPECT_LE(offCentre.manhattanLength(), 1);
+    EXPECT_EQ(parent, &mainWindow);
+    EXPECT_TRUE(shown.isNull()) << "the window is destroyed once the form is closed";
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(QtHostModal, ClosingTheWindowEndsTheShowingAndClosingAFormWithoutOneIsHarmless) {
+    QPointer<FormWindow> shown;
+    QTimer::singleShot(0, [&] {
+        shown = TopModal();
+        if (shown) shown->close();
+    });
+    host.showModal(ask);
+    EXPECT_TRUE(shown.isNull());
+
+    host.closeForm(ask);
+    AskForm never(host, "Never shown");
+    host.closeForm(never);
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(QtHostModal, OtherFormsTimersFireWhileAModalFormIsUp) {
+    int ticks = 0;
+    mainForm.tmrTick.onTimer = [&] {
+        mainForm.lblTicks.caption = std::to_string(++ticks);
+        if (ticks == 3) ask.Close();
+    };
+    mainForm.tmrTick.enabled = true;
+    // Ends with this test, so it never fires into another one.
+    bool watchdog = false;
+    QTimer watchdogTimer;
+    watchdogTimer.setSingleShot(true);
+    QObject::connect(&watchdogTimer, &QTimer::timeout, [&] {
+        watchdog = true;
+        if (FormWindow* top = TopModal()) top->close();
+    });
+    watchdogTimer.start(2000);
+    host.showModal(ask);
+    EXPECT_FALSE(watchdog);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(TextOf(mainWindow, mainForm.lblTicks), "3") << "the main window follows meanwhile";
+}
+
+TEST_F(QtHostModal, KeysReachTheModalFormOnTopAndModalFormsNest) {
+    AskForm inner(host, "Inner");
+    std::vector<std::string> events;
+    auto seeTop = [&events] {
+        FormWindow* top = TopModal();
+        events.push_back(top ? top->windowTitle().toStdString() : "no modal window");
+        return top;
+    };
+    QPointer<FormWindow> outerWindow;
+    QPointer<FormWindow> innerWindow;
+    ask.onKeyDown = [&](int vk, int) {
+        events.push_back("outer " + std::to_string(vk));
+        if (vk == 'N') {
+            host.showModal(inner);
+            events.push_back("inner returned");
+        } else if (vk == 27) {
+            ask.Close();
+        }
+    };
+    inner.onKeyDown = [&](int vk, int) {
+        events.push_back("inner " + std::to_string(vk));
+        if (vk == 27) inner.Close();
+    };
+    QTimer::singleShot(0, [&] {
+        outerWindow = seeTop();
+        if (!outerWindow) return;
+        // Runs inside the inner form's loop.
+        QTimer::singleShot(0, [&] {
+            innerWindow = seeTop();
+            if (!innerWindow) return;
+            EXPECT_EQ(innerWindow->parentWidget(), outerWindow);
+            QTest::keyClick(innerWindow, Qt::Key_Escape);
+        });
+        QTest::keyClick(outerWindow, Qt::Key_N);
+        if (FormWindow* top = seeTop()) QTest::keyClick(top, Qt::Key_Escape);
+    });
+    host.showModal(ask);
+
+    const std::vector<std::string> expected = {"Choose",         "outer 78", "Inner",   "inner 27",
+                                               "inner returned", "Choose",   "outer 27"};
+    EXPECT_EQ(events, expected);
+    EXPECT_TRUE(outerWindow.isNull());
+    EXPECT_TRUE(innerWindow.isNull());
+}
+
+TEST(QtHost, LockKeysReadOffAndPressesDoNothingWithoutX11) {
+    if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "runs on X11";
+    QtHost host;
+    for (LockKey key : {LockKey::NumLock, LockKey::ScrollLock}) {
+        EXPECT_FALSE(host.lockKeyOn(key));
+        host.pressLockKey(key);
+        EXPECT_FALSE(host.lockKeyOn(key));
+    }
+}
+
+// Toggles the real keyboard's NumLock and puts it back, so it only runs on an X display (for
+// instance under xvfb-run with QT_QPA_PLATFORM=xcb). Scroll Lock is left out: common keymaps
+// light its indicator only when Scroll_Lock is bound to a modifier.
+TEST(QtHost, NumLockTogglesThroughTheXServer) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs X11";
+    QtHost host;
+    const bool before = host.lockKeyOn(LockKey::NumLock);
+    host.pressLockKey(LockKey::NumLock);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.lockKeyOn(LockKey::NumLock) != before; }, 1000));
+    host.pressLockKey(LockKey::NumLock);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.lockKeyOn(LockKey::NumLock) == before; }, 1000));
+}
+
+TEST(QtHost, StartProgramPassesItsArgumentsAndIgnoresAMissingProgram) {
+    QtHost host;
+    const auto start = host.nowMs();
+    host.startProgram("/nonexistent/KALVIPAD", {"-x"});
+    EXPECT_LT(host.nowMs() - start, 1000) << "a missing program neither blocks nor throws";
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.txt");
+    host.startProgram("/bin/sh",
+                      {"-c", "printf '%s' \"$1\" > \"$2\"", "sh", "two words", out.toStdString()});
+    QFile file(out);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 5000));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "two words");
 }
 
 }  // namespace

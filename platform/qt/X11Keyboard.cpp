@@ -1,0 +1,59 @@
+#include "qt/X11Keyboard.h"
+
+#include <QGuiApplication>
+
+// X11 headers come last: their macros (None, KeyPress, Bool, ...) clash with Qt's names.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace kalv::qt {
+
+namespace {
+
+// Null under Wayland, offscreen and any other platform that is not X11.
+Display* X11Display() {
+    if (qGuiApp == nullptr) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->display() : nullptr;
+}
+
+const char* IndicatorName(kalv::LockKey key) {
+    return key == kalv::LockKey::NumLock ? "Num Lock" : "Scroll Lock";
+}
+
+KeySym LockKeySym(kalv::LockKey key) {
+    return key == kalv::LockKey::NumLock ? XK_Num_Lock : XK_Scroll_Lock;
+}
+
+}  // namespace
+
+bool X11LockKeyOn(kalv::LockKey key) {
+    Display* display = X11Display();
+    if (display == nullptr) return false;
+    // A keymap without this indicator has no atom for it either.
+    const Atom name = XInternAtom(display, IndicatorName(key), True);
+    if (name == None) return false;
+    Bool on = False;
+    if (!XkbGetNamedIndicator(display, name, nullptr, &on, nullptr, nullptr)) return false;
+    return on == True;
+}
+
+void X11PressLockKey(kalv::LockKey key) {
+    Display* display = X11Display();
+    if (display == nullptr) return;
+    // Without the extension the request would raise a protocol error, which ends the program.
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) return;
+    const KeyCode code = XKeysymToKeycode(display, LockKeySym(key));
+    if (code == 0) return;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+}
+
+}  // namespace kalv::qt
