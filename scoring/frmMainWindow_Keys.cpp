@@ -145,7 +145,9 @@ void frmMainWindow::tmrKeyScan_Timer() {
     } else {
         const std::int64_t now = host().nowMs();
         if (now - LastKeyTime > settings.SCANTIME) {
-            for (int attempt = 0; attempt < 6; ++attempt) {
+            // A stuck contact clears the pending key: judging its empty place again would
+            // forget which segment was stuck.
+            for (int attempt = 0; attempt < 6 && PendingKey != 0; ++attempt) {
                 if (InputKeyState(PendingKey, 0, false)) break;
             }
             PendingKey = 0;

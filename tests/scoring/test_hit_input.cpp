@@ -161,8 +161,10 @@ TEST_F(HitInput, StuckContactOpensOneDialogAndStartClosesIt) {
     EXPECT_EQ(w.lblMessage.caption.get(), "READY");
 
     host.advance(6000);
+    message.clear();
     KeyAndScan(kStk);
     EXPECT_EQ(host.modalShown.size(), 2u);
+    EXPECT_EQ(message, "解決してからOKを押して下さい\r\nT20 が押しっぱなしになっています");
 }
 
 TEST_F(HitInput, StuckSignalInTheMenuDoesNothing) {
