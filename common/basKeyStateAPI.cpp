@@ -74,10 +74,15 @@ void LoadKeyCodeTable(bool keepLockState, Host& host, LockWish numLockStart) {
     map.SegmentEnable.fill(true);
 }
 
-void PostKeyToWindow(Host& host, const std::string& caption, int keyCode) {
-    WindowHandle window = host.findWindow(caption);
+void PostKeyToWindow(Host& host, const std::string& caption, int keyCode, WindowHandle& window) {
+    if (!window) window = host.findWindow(caption);
     if (!window) return;
-    host.postMessage(window, WindowMessage::KeyDown, keyCode, 0);
+    // A window that went away (its program restarted) is looked up afresh next time.
+    if (!host.postMessage(window, WindowMessage::KeyDown, keyCode, 0)) {
+        window = {};
+        return;
+    }
+    host.wait(5);
     host.postMessage(window, WindowMessage::KeyUp, keyCode, 0);
 }
 

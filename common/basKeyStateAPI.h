@@ -65,8 +65,9 @@ void ApplyLockWish(Host& host, LockKey key, LockWish wish);
 // enables every segment. Unless keepLockState, the NumLock start wish is applied first.
 void LoadKeyCodeTable(bool keepLockState, Host& host, LockWish numLockStart);
 
-// Posts one key (key down, then key up) to the window with this caption; nothing happens when
+// Posts one key (key down, a 5 ms pause, key up) to the window with this caption. `window` is
+// the caller's cache: looked up when empty, kept while posting to it works. Nothing happens when
 // no such window exists.
-void PostKeyToWindow(Host& host, const std::string& caption, int keyCode);
+void PostKeyToWindow(Host& host, const std::string& caption, int keyCode, WindowHandle& window);
 
 }  // namespace kalv

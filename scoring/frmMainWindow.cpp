@@ -29,7 +29,8 @@ frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu game
     : Form(host, "frmMainWindow", kWidth, kHeight),
       settings(std::move(startupSettings)),
       menu(gameMenu) {
-    root().caption = MainCaption;
+    // The scan tick gives the window its caption, so companions find it once it takes keys.
+    root().caption = "　";
     root().backColor = colors::Black;
     tmrStartBusy.interval = settings.BUSYTIME;
     Layout();
@@ -215,6 +216,7 @@ void frmMainWindow::WireEvents() {
     tmrKeyScan.onTimer = [this] { tmrKeyScan_Timer(); };
     onDblClick = [this] { Form_DblClick(); };
     onActivate = [this] { Form_Activate(); };
+    onUnload = [this] { Form_Unload(); };
     picBackFrame.onDblClick = [this] { Form_DblClick(); };
 
     tmrStartBusy.onTimer = [this] { tmrStartBusy_Timer(); };

@@ -82,6 +82,8 @@ public:
     bool bStuckDialogOpen = false;
     // Where the companion programs are (beside this one).
     std::string strProgramFolder;
+    // The USB driver's window, once a lamp command has found it.
+    WindowHandle hPortWindow{};
 
     // The choice dialog, owned by the main window.
     frmDialogBox frmDialog{host()};
@@ -100,6 +102,7 @@ public:
 
     // Window events.
     void Form_Activate();
+    void Form_Unload();
     void Form_KeyDown(int keyCode, int shift);
     void Form_KeyUp(int keyCode, int shift);
     void Form_DblClick();

@@ -233,6 +233,6 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     picBackFrame.backColor = colors::Black;
 }
 
-void frmMainWindow::PostLamp(int code) { PostKeyToWindow(host(), PortCaption, code); }
+void frmMainWindow::PostLamp(int code) { PostKeyToWindow(host(), PortCaption, code, hPortWindow); }
 
 }  // namespace kalv

@@ -31,11 +31,35 @@ std::string HourMinute(std::chrono::system_clock::time_point t) {
 }  // namespace
 
 void frmMainWindow::Form_Activate() {
+    hPortWindow = {};
     LastStuckTime = host().wallNow();
     LoadKeyCodeTable(false, host(), settings.NUMLOCK_ST);
     tmrKeyJudge.interval = kHitHoldMs;
     SetHitHold(false);
     tmrKeyScan.enabled = true;
+}
+
+// The program ends: timers stop, the lock keys go back, and the companions are asked to close,
+// again once a second while either still shows its window (at most 11 times).
+void frmMainWindow::Form_Unload() {
+    for (Timer* timer : timers()) timer->interval = 0;
+    ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ED);
+    SetScrollLamp(false);
+    auto askToClose = [this] {
+        bool found = false;
+        for (const std::string& caption : {PadCaption, PortCaption}) {
+            if (WindowHandle companion = host().findWindow(caption)) {
+                host().postMessage(companion, WindowMessage::Close, 0, 0);
+                found = true;
+            }
+        }
+        return found;
+    };
+    askToClose();
+    for (int round = 0; round < 11; ++round) {
+        if (!askToClose()) break;
+        host().wait(1000);
+    }
 }
 
 bool frmMainWindow::InGame() const { return btnMenu.enabled && !fraPlayers.visible; }

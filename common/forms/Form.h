@@ -47,6 +47,8 @@ public:
     std::function<void()> onDblClick;
     // The window was shown for the first time.
     std::function<void()> onActivate;
+    // The window is closing (by its user, a close request, or the program ending).
+    std::function<void()> onUnload;
 
 private:
     Host& host_;

@@ -44,7 +44,8 @@ public:
 
     // The window bus between the programs.
     virtual WindowHandle findWindow(const std::string& caption) = 0;
-    virtual void postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) = 0;
+    // Queues one message for the window; false when the window is gone (nothing is answered).
+    virtual bool postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) = 0;
 
     virtual void beep() = 0;
     // A modal notice with one OK button.

@@ -84,9 +84,10 @@ TEST_F(GameFlow, HoldAfterPlayerChange) {
         frmMainWindow& w = Start(game::G501, 2);
         Throw({"S01", "S01", "S01"});
         host.advance(c.busyTime);
-        const std::int64_t pressed = host.nowMs();
         w.PressStart();
         ASSERT_EQ(w.g.iCurPlayer, 2);
+        // The holds start with the change; with HOLDADDCHG the change itself waits SCANTIME.
+        const std::int64_t pressed = host.nowMs() - (c.holdAddChg ? settings.SCANTIME : 0);
         if (c.refusedFor == 0) {
             EXPECT_TRUE(w.InputKeyState(kS05, 0, false));
             continue;

@@ -57,14 +57,23 @@ void TestHost::advance(std::int64_t ms) {
 
 WindowHandle TestHost::findWindow(const std::string& caption) {
     for (std::size_t i = 0; i < windows_.size(); ++i) {
-        if (windows_[i].first == caption) return WindowHandle{i + 1};
+        if (!caption.empty() && windows_[i].first == caption) return WindowHandle{i + 1};
     }
     return {};
 }
 
-void TestHost::postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) {
-    if (!window || window.id > windows_.size()) return;
-    windows_[window.id - 1].second.push_back(PostedMessage{message, wParam, lParam});
+bool TestHost::postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) {
+    if (!window || window.id > windows_.size() || windows_[window.id - 1].first.empty()) return false;
+    const PostedMessage posted{message, wParam, lParam};
+    windows_[window.id - 1].second.push_back(posted);
+    if (onPosted) onPosted(windows_[window.id - 1].first, posted);
+    return true;
+}
+
+void TestHost::unregisterWindow(const std::string& caption) {
+    for (auto& [name, messages] : windows_) {
+        if (name == caption) name.clear();
+    }
 }
 
 void TestHost::messageBox(const std::string& text, const std::string& title) {
@@ -94,6 +103,7 @@ void TestHost::startProgram(const std::string& path, const std::vector<std::stri
 }
 
 void TestHost::registerWindow(const std::string& caption) {
+    // A window that registers again is a new window: its old handle stays dead.
     if (!findWindow(caption)) windows_.emplace_back(caption, std::vector<PostedMessage>{});
 }
 

@@ -27,7 +27,11 @@ public:
     void wait(int ms) override { now_ += ms; }
     void doEvents() override { fireDue(); }
     WindowHandle findWindow(const std::string& caption) override;
-    void postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) override;
+    bool postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) override;
+    // The window goes away: posting to its handle fails from now on.
+    void unregisterWindow(const std::string& caption);
+    // Called after each message posted to a window, with the window's caption.
+    std::function<void(const std::string& caption, const PostedMessage& message)> onPosted;
     void beep() override { ++beeps; }
     void messageBox(const std::string& text, const std::string& title) override;
     void showModal(Form& form) override;
