@@ -62,8 +62,7 @@ void NewGame(frmMainWindow& w) {
     GameState& g = w.g;
     w.lblShootAt.visible = false;
     w.HideMenuControls();
-    w.lblHeader[1].visible = true;
-    for (int d = 1; d <= 3; ++d) w.lblCount[d].visible = true;
+    w.ShowCricketBoard(false);
 
     for (int p = 1; p <= kMaxPlayers; ++p) {
         g.bDblIn[p] = g.bDblInSet[p] = w.chkOption[kOptDoubleIn].value;
@@ -172,7 +171,7 @@ void StartZeroOne(frmMainWindow& w, bool bRetry) {
     } else {
         NewGame(w);
     }
-    w.CommonTurnStart(bRetry, ShowInOutHint, nullptr);
+    w.CommonTurnStart(bRetry, {.afterTurnDisplay = ShowInOutHint});
 }
 
 void HitZeroOne(frmMainWindow& w, const std::string& code, int p, int r, int d) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameState.h"
+#include "basCricketState.h"
 #include "basGameKind.h"
 #include "basSettings.h"
 #include "forms/Form.h"
@@ -50,6 +51,17 @@ public:
     ControlArray<Label> lblPlayerLabel{this, "lblPlayerLabel", 1, 4};
     Label lblFooter{this, "lblFooter"};
     Label lblScoreAll{this, "lblScoreAll"};
+
+    // The cricket board: the numbers 20..15 and the bull, each player's mark column (box of
+    // player p and number n at index (p - 1) * 7 + n), and the marks of the round's darts.
+    ControlArray<Label> lblNumber{this, "lblNumber", 0, 6};
+    ControlArray<Label> lblCloseLine{this, "lblCloseLine", 0, 6};
+    ControlArray<PictureBox> picMark{this, "picMark", 0, 27};
+    Frame fraTempMarks{this, "fraTempMarks"};
+    ControlArray<PictureBox> picTempMark{this, "picTempMark", 1, 3};
+    ControlArray<Label> lblTempNumber{this, "lblTempNumber", 1, 3};
+    PictureBox& MarkBox(int player, int number) { return picMark[(player - 1) * 7 + number]; }
+    CricketState cri;
 
     // The on-screen segment pad.
     Frame fraDirectInput{this, "fraDirectInput"};
@@ -113,13 +125,18 @@ public:
     void tmrKeyScan_Timer();
     void btnStart_Click();
     void SelectGame(int command);
+    void ApplyCricketOptionStates();
 
     // Pieces of the game flow the games share.
     void StartRoutinePrologue();
-    // The common turn start; the hooks let a game add its texts after the turn display and
-    // after the footer. Returns false when the round limit ended the game.
-    bool CommonTurnStart(bool bRetry, void (*afterTurnDisplay)(frmMainWindow&),
-                         void (*afterFooter)(frmMainWindow&));
+    // The common turn start, with the points where a game adds its own work. Returns false
+    // when the round limit ended the game.
+    struct TurnHooks {
+        void (*afterTurnDisplay)(frmMainWindow&) = nullptr;
+        void (*afterDartsCleared)(frmMainWindow&) = nullptr;
+        void (*afterHold)(frmMainWindow&) = nullptr;
+    };
+    bool CommonTurnStart(bool bRetry, const TurnHooks& hooks);
     void StartBlink();
     // The common game end, after the game has built its results: the board shows shownPlayer,
     // the footer names the winner and the game's closing figure.
@@ -127,6 +144,9 @@ public:
     void StoreCurrentRound(int player, int round);
     void HideMenuControls();
     void ShowBoard(bool visible);
+    // Swaps the cricket board (numbers, mark columns, round marks) with the figures of the
+    // other games.
+    void ShowCricketBoard(bool cricket);
     void PostLamp(int code);
     void SetScrollLamp(bool on);
     // Round Extend: asks for the round count of the new game.
@@ -139,6 +159,8 @@ private:
     void LayoutMenu();
     void LayoutBoard();
     void LayoutDirectInput();
+    void LayoutCricket();
+    void LayoutCricketTurn(int player);
     void WireEvents();
     void EndHold();
     void NewGamePreparation();

@@ -5,6 +5,7 @@
 #include "basKeyStateAPI.h"
 #include "basSegment.h"
 #include "basVersionInfo.h"
+#include "basCricket.h"
 #include "basZeroOne.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"
@@ -19,7 +20,9 @@ constexpr int kHitHoldMs = 500;
 
 const GameRoutines* RoutinesOf(GameKind kind) {
     static const GameRoutines zeroOne{StartZeroOne, HitZeroOne, EndZeroOne};
+    static const GameRoutines cricket{StartCricket, HitCricket, EndCricket};
     if (IsZeroOne(kind)) return &zeroOne;
+    if (kind == game::Cricket) return &cricket;
     return nullptr;
 }
 
@@ -103,8 +106,7 @@ void frmMainWindow::StartRoutinePrologue() {
     lblRoundScore.caption = "0";
 }
 
-bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, void (*afterTurnDisplay)(frmMainWindow&),
-                                    void (*afterFooter)(frmMainWindow&)) {
+bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, const TurnHooks& hooks) {
     const int p = g.iCurPlayer;
     if (g.iRound > g.iMaxRound) {
         RoutinesOf(g.iGameKind)->end(*this, g.iPlayers, g.iMaxRound, g.iDart, true);
@@ -121,7 +123,7 @@ bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, void (*afterTu
         ShowScoreSheet(p, g.iRound, 0, true);
     }
     ShowTurn(p);
-    if (afterTurnDisplay) afterTurnDisplay(*this);
+    if (hooks.afterTurnDisplay) hooks.afterTurnDisplay(*this);
 
     g.iDart = 0;
     for (int d = 1; d <= 3; ++d) {
@@ -129,10 +131,11 @@ bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, void (*afterTu
         g.iDartPoints[d] = 0;
         g.strDartCode[d].clear();
     }
+    if (hooks.afterDartsCleared) hooks.afterDartsCleared(*this);
     tmrKeyJudge.interval = settings.REMOVETIME;
     SetHitHold(true);
+    if (hooks.afterHold) hooks.afterHold(*this);
     lblFooter.caption = strPlayerName[p] + ": THROW DARTS";
-    if (afterFooter) afterFooter(*this);
 
     if (settings.HOLDADDCHG) {
         host().wait(settings.SCANTIME);
