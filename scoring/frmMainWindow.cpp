@@ -175,6 +175,11 @@ void frmMainWindow::LayoutBoard() {
 }
 
 void frmMainWindow::LayoutCricket() {
+    lblCricketHeader.parent = &picBackFrame;
+    lblCricketHeader.caption = "ROUND          DART";
+    lblCricketHeader.move(10920, 120, 4200, 480);
+    Style(lblCricketHeader, kFigure, kHeaderBack, 22);
+    lblCricketHeader.visible = false;
     static constexpr const char* kNumbers[] = {"20", "19", "18", "17", "16", "15", "BULL"};
     for (int n = 0; n < 7; ++n) {
         const int top = kCricketRowTop + n * kCricketRowStep;
@@ -216,6 +221,7 @@ void frmMainWindow::LayoutCricket() {
 
 void frmMainWindow::ShowCricketBoard(bool cricket) {
     lblHeader[1].visible = !cricket;
+    lblCricketHeader.visible = cricket;
     lblScore.visible = !cricket;
     lblRoundScore.visible = !cricket;
     for (int d = 1; d <= 3; ++d) lblCount[d].visible = !cricket;

@@ -54,6 +54,7 @@ public:
 
     // The cricket board: the numbers 20..15 and the bull, each player's mark column (box of
     // player p and number n at index (p - 1) * 7 + n), and the marks of the round's darts.
+    Label lblCricketHeader{this, "lblCricketHeader"};
     ControlArray<Label> lblNumber{this, "lblNumber", 0, 6};
     ControlArray<Label> lblCloseLine{this, "lblCloseLine", 0, 6};
     ControlArray<PictureBox> picMark{this, "picMark", 0, 27};

@@ -1,6 +1,7 @@
 // The scoring program's main window rendered offscreen and played from the keyboard and mouse.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -121,6 +122,65 @@ TEST_F(RenderedMainWindow, KeysOfTheShippedKeyMapPlayA301) {
     EXPECT_EQ(Text(form.lblFooter), "PLAYER1 WINS!!  6 DARTS");
     EXPECT_EQ(Text(form.lblCount[3]), "DOUBLE 2");
     EXPECT_EQ(Text(form.lblDebug), "KeyCode:83");
+}
+
+// Every visible label's text fits its box, and no two visible boxes of the board overlap.
+void ExpectTidyBoard(FormWindow& window, frmMainWindow& form) {
+    window.sync();
+    std::vector<std::pair<QRect, std::string>> boxes;
+    for (Control* c : form.controls()) {
+        if (c->parent != &form.picBackFrame || !c->isShown()) continue;
+        QWidget* widget = window.widgetFor(*c);
+        ASSERT_NE(widget, nullptr) << c->name();
+        const QRect rect = widget->geometry();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QFontMetrics metrics(label->font());
+            for (const QString& line : label->text().split('\n')) {
+                EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), rect.width())
+                    << c->name() << "(" << c->index() << ") cut: " << line.toStdString();
+            }
+            if (label->text().isEmpty() && !label->autoFillBackground()) continue;
+        }
+        const std::string name = c->name() + "(" + std::to_string(c->index()) + ")";
+        for (const auto& [other, otherName] : boxes) {
+            EXPECT_FALSE(rect.intersects(other)) << name << " overlaps " << otherName;
+        }
+        boxes.emplace_back(rect, name);
+    }
+}
+
+TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
+    const std::string folderForShots = ::testing::TempDir();
+    // Leaving a game for the menu is confirmed.
+    host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(0); };
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(players);
+        host.advance(form.settings.BUSYTIME);
+        if (form.g.iCurPlayer != 0) form.btnMenu_Click();
+        form.g.iGameKind = game::Cricket;
+        form.SelectGame(3);
+        Click(form.optPlayers[players]);
+        host.advance(form.settings.BUSYTIME);
+        QTest::keyClick(&window, Qt::Key_Return);
+        ASSERT_EQ(form.g.iCurPlayer, 1);
+        Dart(Qt::Key_Backslash);  // T20
+        Dart(Qt::Key_Minus);      // outer bull
+        Dart(Qt::Key_Equal);      // inner bull
+        ExpectTidyBoard(window, form);
+        window.grab().save(QString::fromStdString(folderForShots + "cricket-" +
+                                                  std::to_string(players) + "-players.png"));
+        host.advance(form.settings.BUSYTIME);
+        QTest::keyClick(&window, Qt::Key_Return);
+        ASSERT_EQ(form.g.iCurPlayer, 2);
+        EXPECT_EQ(form.fraTempMarks.left.get(), players == 2 ? 12120 : 120);
+        ExpectTidyBoard(window, form);
+    }
+}
+
+TEST_F(RenderedMainWindow, ZeroOneBoardIsTidy) {
+    Space();
+    Dart(Qt::Key_Backslash);
+    ExpectTidyBoard(window, form);
 }
 
 TEST_F(RenderedMainWindow, IdleWindowDoesNoWork) {
