@@ -37,7 +37,10 @@ void NewGame(frmMainWindow& w) {
     for (int n = 0; n < kCricketNumbers; ++n) {
         w.lblNumber[n].foreColor = colors::White;
         w.lblCloseLine[n].visible = false;
-        for (int p = 1; p <= kMaxPlayers; ++p) DrawMarks(w.MarkBox(p, n), -2, 0, colors::Black, false);
+        // Open numbers show a short line, so each player's column reads as a column.
+        for (int p = 1; p <= kMaxPlayers; ++p) {
+            DrawMarks(w.MarkBox(p, n), 0, kPlayerColor[static_cast<std::size_t>(p)], colors::Black, false);
+        }
     }
     g.iRound = 1;
     g.iCurPlayer = 1;
@@ -301,7 +304,11 @@ void HitCricket(frmMainWindow& w, const std::string& code, int p, int r, int d) 
         if (g.iPlayers == 2 && !c.bOverkillOff) {
             const int other = p == 1 ? 2 : 1;
             if (g.iScore[p] - g.iScore[other] > kOverkillLead) {
-                if (!closedNow && !marked) cm = tm = 0;
+                if (!closedNow && !marked && cm > 0) {
+                    // Marks that count for nothing are not the player's marks either.
+                    AddMarks(c, p, d, index, -cm);
+                    cm = tm = 0;
+                }
                 if (pts > 0) {
                     pts = 0;
                     if (!(hit.isBull() && before == kMarksClosed)) w.lblFooter.caption = "OVERKILL!";

@@ -1,0 +1,748 @@
+#include <array>
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "basIniFileAPI.h"
+
+namespace kalv::test {
+namespace {
+
+using Cricket = MainWindowTest;
+
+// What the option slots mean in cricket.
+constexpr Option CutThroat = static_cast<Option>(0);
+constexpr Option NoOverkill = static_cast<Option>(1);
+constexpr Option NotClose = static_cast<Option>(3);
+
+constexpr int k20 = 0, k19 = 1, k18 = 2, k17 = 3, k16 = 4, k15 = 5, kBull = 6;
+constexpr Color kClosedLabel = 0x00FFFF00;
+constexpr Color kTempBack = 0x00FF0000;
+const char* const kNumberText[] = {"20", "19", "18", "17", "16", "15", "BULL"};
+
+// The symbol a mark box shows: -2 nothing, 0 an underline, 1 a slash, 2 an X, 3 a circled X;
+// 99 for anything else (such as a letter).
+int Symbol(const PictureBox& box) {
+    int lines = 0;
+    int ellipses = 0;
+    bool flat = false;
+    for (const DrawOp& op : box.drawing.get()) {
+        if (op.kind == DrawOp::Kind::Line) {
+            ++lines;
+            flat = op.points.size() == 2 && op.points[0].second == op.points[1].second;
+        } else if (op.kind == DrawOp::Kind::Ellipse) {
+            ++ellipses;
+        } else {
+            return 99;
+        }
+    }
+    if (lines == 0 && ellipses == 0) return -2;
+    if (lines == 1 && ellipses == 0) return flat ? 0 : 1;
+    if (lines == 2 && ellipses <= 1) return 2 + ellipses;
+    return 99;
+}
+
+// The letters written in a player's seven mark boxes, 20 down to the bull.
+std::string Letters(frmMainWindow& w, int player) {
+    std::string letters;
+    for (int n = 0; n < 7; ++n) {
+        for (const DrawOp& op : w.MarkBox(player, n).drawing.get()) {
+            if (op.kind == DrawOp::Kind::Text) letters += op.text;
+        }
+    }
+    return letters;
+}
+
+std::vector<int> Marks(const frmMainWindow& w, int player) {
+    return {w.cri.iMarks[player].begin(), w.cri.iMarks[player].end()};
+}
+
+std::vector<int> Scores(const frmMainWindow& w) {
+    std::vector<int> scores;
+    for (int p = 1; p <= w.g.iPlayers; ++p) scores.push_back(w.g.iScore[p]);
+    return scores;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+struct HitCase {
+    const char* name;
+    int players;
+    std::vector<Option> options;
+    std::vector<std::array<int, 3>> marks;  // player, number, marks before the dart
+    std::vector<int> scores;                // before the dart, players 1..n
+    const char* dart;                       // thrown by player 1
+    std::vector<int> expectScores;
+    int index;         // the number hit, -1 for none
+    int marksAfter;    // player 1's marks on it
+    int otherAfter;    // player 2's marks on it
+    int counted;       // marks the dart counts for the round
+    int totals;        // player 1's mark total on it; -9 when not checked
+    int tempSymbol;    // the dart's temporary box
+    bool overkill;     // the footer says "OVERKILL!"
+    bool closedByAll;  // the number label turned cyan
+};
+
+TEST_F(Cricket, HitRules) {
+    // clang-format off
+    const HitCase cases[] = {
+        {"killing close scores nothing", 2, {}, {{1, k20, 2}, {2, k20, 3}}, {0, 0}, "T20",
+         {0, 0}, k20, -1, -1, 1, 1, 3, false, true},
+        {"scoring close", 2, {}, {{1, k19, 1}}, {0, 0}, "T19", {19, 0}, k19, 3, 0, 3, 3, 3, false, false},
+        {"exact close", 2, {}, {{1, k18, 1}}, {0, 0}, "D18", {0, 0}, k18, 3, 0, 2, 2, 2, false, false},
+        {"points on an own closed number", 2, {}, {{1, k17, 3}}, {5, 0}, "D17", {39, 0}, k17, 3, 0, 2, 2, 2,
+         false, false},
+        {"cut throat feeds every open opponent", 3, {CutThroat}, {{1, k20, 3}}, {0, 0, 0}, "T20", {0, 60, 60},
+         k20, 3, 0, 3, 3, 3, false, false},
+        {"cut throat spares opponents who closed", 4, {CutThroat}, {{1, k20, 3}, {3, k20, 3}}, {0, 0, 0, 0},
+         "T20", {0, 60, 0, 60}, k20, 3, 0, 3, 3, 3, false, false},
+        {"cut throat surplus of a close", 3, {CutThroat}, {{1, k16, 2}, {2, k16, 3}}, {0, 0, 0}, "T16",
+         {0, 0, 32}, k16, 3, 3, 3, 3, 3, false, false},
+        {"cut throat needs three players", 2, {CutThroat}, {{1, k20, 3}}, {0, 0}, "T20", {60, 0}, k20, 3, 0, 3,
+         3, 3, false, false},
+        {"overkill: no points and no marks", 2, {}, {{1, k20, 3}}, {330, 120}, "T20", {330, 120}, k20, 3, 0,
+         0, 0, 0, true, false},
+        {"overkill stops a close's surplus, not its marks", 2, {}, {{1, k19, 2}}, {330, 120}, "T19",
+         {330, 120}, k19, 3, 0, 3, 3, 3, true, false},
+        {"overkill on a closed bull is silent", 2, {}, {{1, kBull, 3}}, {330, 120}, "DBL", {330, 120}, kBull, 3,
+         0, 0, 0, 0, false, false},
+        {"a lead of exactly 200 still scores", 2, {}, {{1, k20, 3}}, {320, 120}, "T20", {380, 120}, k20, 3, 0,
+         3, 3, 3, false, false},
+        {"NO OVERKILL lifts the limit", 2, {NoOverkill}, {{1, k20, 3}}, {330, 120}, "T20", {390, 120}, k20, 3,
+         0, 3, 3, 3, false, false},
+        {"no limit with three players", 3, {}, {{1, k20, 3}}, {330, 120, 0}, "T20", {390, 120, 0}, k20, 3, 0,
+         3, 3, 3, false, false},
+        {"dead number", 2, {}, {{1, k20, -1}, {2, k20, -1}}, {0, 0}, "T20", {0, 0}, k20, -1, -1, 0, 0, 0,
+         false, true},
+        {"single bull is one mark", 2, {}, {}, {0, 0}, "SBL", {0, 0}, kBull, 1, 0, 1, 1, 1, false, false},
+        {"double bull is two marks", 2, {}, {}, {0, 0}, "DBL", {0, 0}, kBull, 2, 0, 2, 2, 2, false, false},
+        {"double bull closing scores 25 a surplus mark", 2, {}, {{1, kBull, 2}}, {0, 0}, "DBL", {25, 0}, kBull,
+         3, 0, 2, 2, 2, false, false},
+        {"single bull on a closed bull", 2, {}, {{1, kBull, 3}}, {0, 0}, "SBL", {25, 0}, kBull, 3, 0, 1, 1, 1,
+         false, false},
+        {"double bull on a closed bull", 2, {}, {{1, kBull, 3}}, {0, 0}, "DBL", {50, 0}, kBull, 3, 0, 2, 2, 2,
+         false, false},
+        {"below 15", 2, {}, {}, {0, 0}, "T14", {0, 0}, -1, 0, 0, 0, 0, 0, false, false},
+        {"a miss", 2, {}, {}, {0, 0}, "   ", {0, 0}, -1, 0, 0, 0, 0, 0, false, false},
+        {"alone, a close kills the number", 1, {}, {{1, k20, 2}}, {0}, "T20", {0}, k20, -1, 0, 1, 1, 3, false,
+         true},
+        {"alone with NOT CLOSE the surplus scores", 1, {NotClose}, {{1, k20, 2}}, {0}, "T20", {40}, k20, 3, 0,
+         3, 3, 3, false, false},
+        {"NOT CLOSE is for one player only", 2, {NotClose}, {{1, k20, 2}, {2, k20, 3}}, {0, 0}, "T20", {0, 0},
+         k20, -1, -1, 1, 1, 3, false, true},
+    };
+    // clang-format on
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        Make();
+        for (Option o : c.options) window->chkOption[o].value = true;
+        frmMainWindow& w = Start(game::Cricket, c.players);
+        for (const auto& [p, n, m] : c.marks) w.cri.iMarks[p][n] = static_cast<std::int16_t>(m);
+        for (int p = 1; p <= c.players; ++p)
+            w.g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
+        Throw({c.dart});
+
+        EXPECT_EQ(Scores(w), c.expectScores);
+        for (int p = 1; p <= c.players; ++p) {
+            if (c.expectScores[p - 1] != c.scores[p - 1]) {
+                EXPECT_EQ(w.lblPlayerCount[p].caption.get(), std::to_string(c.expectScores[p - 1]))
+                    << p;
+            }
+        }
+        EXPECT_EQ(w.cri.iDartMarkCount[1], c.counted);
+        EXPECT_EQ(w.cri.iRoundMarks, c.counted);
+        EXPECT_EQ(w.g.iRoundScore[1][1], c.counted);
+        EXPECT_EQ(Symbol(w.picTempMark[1]), c.tempSymbol);
+        EXPECT_EQ(w.lblFooter.caption.get(), c.overkill ? "OVERKILL!" : "PLAYER1: THROW DARTS");
+        if (c.index < 0) {
+            EXPECT_EQ(Marks(w, 1), std::vector<int>(7, 0));
+            for (int n = 0; n < 7; ++n) EXPECT_EQ(w.cri.iMarkTotals[1][n], 0);
+            EXPECT_EQ(w.lblTempNumber[1].caption.get(), "");
+            continue;
+        }
+        EXPECT_EQ(w.cri.iMarks[1][c.index], c.marksAfter);
+        if (c.players >= 2) {
+            EXPECT_EQ(w.cri.iMarks[2][c.index], c.otherAfter);
+        }
+        if (c.totals != -9) {
+            EXPECT_EQ(w.cri.iMarkTotals[1][c.index], c.totals);
+        }
+        // A dead number shows the closed symbol.
+        EXPECT_EQ(Symbol(w.MarkBox(1, c.index)), c.marksAfter == -1 ? 3 : c.marksAfter);
+        EXPECT_EQ(w.lblTempNumber[1].caption.get(), kNumberText[c.index]);
+        EXPECT_EQ(w.lblNumber[c.index].foreColor.get(),
+                  c.closedByAll ? kClosedLabel : colors::White);
+    }
+}
+
+// Standard scoring: closing everything wins only while no opponent is ahead.
+TEST_F(Cricket, ClosingEverythingWinsOnlyWithoutTrailing) {
+    struct Case {
+        int own;
+        int other;
+        bool wins;
+    };
+    for (const Case c : {Case{30, 50, false}, Case{50, 50, true}, Case{60, 50, true}}) {
+        SCOPED_TRACE(c.own);
+        window.reset();
+        frmMainWindow& w = Start(game::Cricket, 2);
+        w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+        w.g.iScore[1] = static_cast<std::int16_t>(c.own);
+        w.g.iScore[2] = static_cast<std::int16_t>(c.other);
+        Throw({"SBL"});
+        EXPECT_EQ(w.g.bGameOver, c.wins);
+        EXPECT_EQ(w.lblFooter.caption.get(), c.wins ? "PLAYER1 WINS!!" : "PLAYER1: THROW DARTS");
+    }
+
+    // Behind with everything closed: a dart in a later turn that draws level wins.
+    window.reset();
+    frmMainWindow& w = Start(game::Cricket, 2);
+    w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+    w.g.iScore[1] = 30;
+    w.g.iScore[2] = 50;
+    Throw({"SBL", "S05", "   "});
+    EXPECT_FALSE(w.g.bGameOver);
+    Change();
+    Throw({"S01", "S01", "S01"});
+    Change();
+    ASSERT_EQ(w.g.iCurPlayer, 1);
+    Throw({"S20"});
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(Scores(w), (std::vector<int>{50, 50}));
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
+    EXPECT_TRUE(Has(w.g.strResultText[1], "Player:1 (PLAYER1) [WIN]\r\n"));
+    EXPECT_TRUE(Has(w.g.strResultText[2], "Player:2 (PLAYER2)\r\n"));
+}
+
+TEST_F(Cricket, CutThroatWinsAtOnceOrKnocksOutThoseAbove) {
+    struct Case {
+        std::vector<int> scores;
+        bool wins;
+        std::vector<bool> eliminated;  // players 1..3
+    };
+    const Case cases[] = {
+        {{10, 20, 30}, true, {false, false, false}},
+        {{20, 20, 30}, true, {false, false, false}},
+        {{25, 20, 30}, false, {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scores[0]);
+        window.reset();
+        Make();
+        window->chkOption[CutThroat].value = true;
+        frmMainWindow& w = Start(game::Cricket, 3);
+        w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+        for (int p = 1; p <= 3; ++p) w.g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
+        Throw({"SBL"});
+        EXPECT_EQ(w.g.bGameOver, c.wins);
+        for (int p = 1; p <= 3; ++p) EXPECT_EQ(w.cri.bEliminated[p], c.eliminated[p - 1]) << p;
+        if (c.wins) {
+            EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
+            EXPECT_EQ(w.g.strGameCode[2], "SCR_SC_");
+            EXPECT_EQ(w.g.strResultText[1].substr(0, 20), "CUT THROAT CRICKET\r\n");
+        }
+    }
+}
+
+TEST_F(Cricket, CutThroatEliminatedPlayersSpellSpoilerAndLoseTheirTurns) {
+    Make().chkOption[CutThroat].value = true;
+    frmMainWindow& w = Start(game::Cricket, 4);
+    w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+    w.cri.iMarks[2][k20] = 3;
+    w.g.iScore = {0, 40, 20, 60, 80};
+    Throw({"SBL"});
+    EXPECT_FALSE(w.g.bGameOver);
+    EXPECT_EQ(w.cri.bEliminated, (PerPlayer<bool>{false, false, false, true, true}));
+    for (int q : {3, 4}) {
+        EXPECT_EQ(Letters(w, q), "SPOILER") << q;
+        for (int n = 0; n < 7; ++n) {
+            const auto& ops = w.MarkBox(q, n).drawing.get();
+            ASSERT_EQ(ops.size(), 1u);
+            EXPECT_EQ(ops[0].color, kPlayerColor[static_cast<std::size_t>(q)]);
+        }
+        // Closed on every number; 20, closed by everybody now, is dead.
+        EXPECT_EQ(Marks(w, q), (std::vector<int>{-1, 3, 3, 3, 3, 3, 3}));
+    }
+    EXPECT_EQ(Letters(w, 1), "");
+    EXPECT_EQ(Letters(w, 2), "");
+    EXPECT_EQ(Symbol(w.MarkBox(2, k20)), 3);
+    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), kClosedLabel);
+
+    Throw({"   ", "   "});
+    Change();
+    EXPECT_EQ(w.g.iCurPlayer, 2);
+    Throw({"   ", "   ", "   "});
+    Change();
+    EXPECT_EQ(w.g.iCurPlayer, 1);
+    EXPECT_EQ(w.g.iRound, 2);
+    EXPECT_EQ(Letters(w, 3), "SPOILER");
+    EXPECT_EQ(Letters(w, 4), "SPOILER");
+
+    // Only player 2 still has 19 open; above player 1 now, he hands him the game.
+    Throw({"T19"});
+    EXPECT_EQ(Scores(w), (std::vector<int>{40, 77, 60, 80}));
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
+    EXPECT_TRUE(
+        Has(w.g.strResultText[1], "     AVERAGE MARK PER DART = 1.000 (100%STATS[Mark Per Dart])"));
+
+    // The last player knocked out: the game ends after the remaining players' last round.
+    window.reset();
+    Make().chkOption[CutThroat].value = true;
+    Start(game::Cricket, 4);
+    frmMainWindow& v = *window;
+    v.g.iMaxRound = 1;
+    v.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+    v.g.iScore = {0, 40, 20, 60, 80};
+    Throw({"SBL", "   ", "   "});
+    Change();
+    Throw({"S01", "S01", "S01"});
+    EXPECT_FALSE(v.g.bGameOver);
+    Change();
+    EXPECT_TRUE(v.g.bGameOver);
+    EXPECT_EQ(v.lblFooter.caption.get(), "PLAYER2 WINS!!");
+}
+
+TEST_F(Cricket, OnePlayerNotCloseKeepsClosedNumbersScoring) {
+    Make().chkOption[NotClose].value = true;
+    frmMainWindow& w = Start(game::Cricket, 1);
+    ASSERT_TRUE(w.cri.bNotClose);
+    Throw({"T20", "T20", "T20"});
+    EXPECT_EQ(w.g.iScore[1], 120);
+    EXPECT_EQ(w.cri.iMarks[1][k20], 3);
+    EXPECT_EQ(w.cri.iMarkTotals[1][k20], 9);
+    EXPECT_EQ(w.g.iRoundScore[1][1], 9);
+    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), colors::White);
+    Change();
+    // The turn start does not kill it either.
+    EXPECT_EQ(w.cri.iMarks[1][k20], 3);
+    Throw({"S20"});
+    EXPECT_EQ(w.g.iScore[1], 140);
+    EXPECT_FALSE(w.g.bGameOver);
+
+    // Closing everything still ends the practice, with the points kept.
+    w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+    Throw({"SBL"});
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
+    EXPECT_TRUE(Has(w.g.strResultText[1], " SCORE:140\r\n"));
+}
+
+TEST_F(Cricket, OnePlayerClosingKillsAndClosingAllEndsTheGame) {
+    frmMainWindow& w = Start(game::Cricket, 1);
+    ASSERT_FALSE(w.cri.bNotClose);
+    Throw({"T20"});
+    EXPECT_EQ(w.cri.iMarks[1][k20], -1);
+    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), kClosedLabel);
+    Throw({"T20"});
+    EXPECT_EQ(w.g.iScore[1], 0);
+    EXPECT_EQ(w.cri.iDartMarkCount[2], 0);
+    EXPECT_EQ(w.cri.iMarkTotals[1][k20], 3);
+    EXPECT_FALSE(w.g.bGameOver);
+
+    w.cri.iMarks[1] = {-1, 3, 3, 3, 3, 3, 1};
+    Throw({"DBL"});
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
+    EXPECT_EQ(w.g.strGameCode[1], "SCR_SN_");
+}
+
+TEST_F(Cricket, RoundLimitEndsTheGameAtPlayerChange) {
+    frmMainWindow& w = Start(game::Cricket, 2);
+    EXPECT_EQ(w.g.iMaxRound, 20);
+    for (int r = 1; r <= 20; ++r) {
+        if (r == 1) {
+            Throw({"T20", "T20", "T20"});
+        } else {
+            Throw({"   ", "   ", "   "});
+        }
+        Change();
+        ASSERT_EQ(w.g.iCurPlayer, 2);
+        if (r < 20) {
+            Throw({"S01", "S01", "S01"});
+            Change();
+            ASSERT_EQ(w.g.iRound, r + 1);
+        }
+    }
+    // The last player changes after one dart of the last round.
+    Throw({"S01"});
+    EXPECT_FALSE(w.g.bGameOver);
+    Change();
+    ASSERT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.g.iCurPlayer, 0);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
+    // The board shows the winner, though player 2 threw last.
+    EXPECT_EQ(w.lblPlayerLabel[1].backColor.get(), kPlayerColor[1]);
+    EXPECT_EQ(w.lblPlayerLabel[2].backColor.get(), colors::Black);
+
+    const std::string& one = w.g.strResultText[1];
+    const std::string& two = w.g.strResultText[2];
+    EXPECT_EQ(one.substr(0, 16), "NORMAL CRICKET\r\n");
+    EXPECT_TRUE(Has(one, "Player:1 (PLAYER1) [WIN]\r\n"));
+    EXPECT_TRUE(Has(one, " SCORE:120\r\n"));
+    EXPECT_TRUE(Has(one, " ROUND:01[T20,T20,T20]-9Mark\r\n"));
+    EXPECT_TRUE(Has(one, " ROUND:20[   ,   ,   ]-0Mark\r\n"));
+    EXPECT_TRUE(Has(one, "    20=09\r\n"));
+    // By the limit every player threw all 60 darts.
+    EXPECT_TRUE(Has(one, "     AVERAGE MARK PER DART = 0.150 (100%STATS[Mark Per Dart])\r\n"));
+    EXPECT_TRUE(Has(two, " ROUND:20[S01,   ,   ]-0Mark\r\n"));
+    EXPECT_FALSE(Has(two, " ROUND:21"));
+    EXPECT_TRUE(Has(two, "     AVERAGE MARK PER DART = 0.000 "));
+    EXPECT_TRUE(Has(two, "    20=00\r\n"));
+    EXPECT_EQ(w.g.strGameCode[1], "SCR_SN_");
+    EXPECT_EQ(w.g.strGameCode[2], "SCR_SN_");
+}
+
+// With the game ended by the limit: the best score wins; on equal scores the later of the players
+// with the most numbers closed.
+TEST_F(Cricket, WinnerAtTheLimitAndItsTieRule) {
+    struct Case {
+        const char* name;
+        int players;
+        bool cutThroat;
+        std::vector<int> scores;
+        std::vector<int> closed;
+        int winner;
+    };
+    const Case cases[] = {
+        {"tie goes to the most closed, the later of them", 3, false, {60, 60, 60}, {2, 2, 1}, 2},
+        {"tie goes to the most closed", 3, false, {60, 60, 60}, {3, 2, 1}, 1},
+        {"highest score beats closed numbers", 3, false, {60, 70, 60}, {3, 2, 4}, 2},
+        {"all level: the last player", 2, false, {0, 0}, {0, 0}, 2},
+        {"cut throat: lowest, tie to the most closed", 3, true, {10, 10, 30}, {1, 2, 3}, 2},
+        {"cut throat: lowest, tie to the later", 4, true, {50, 10, 10, 10}, {0, 3, 3, 1}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        Make();
+        window->chkOption[CutThroat].value = c.cutThroat;
+        frmMainWindow& w = Start(game::Cricket, c.players);
+        w.g.iMaxRound = 1;
+        for (int p = 1; p <= c.players; ++p) {
+            w.g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
+            for (int n = 0; n < c.closed[p - 1]; ++n) w.cri.iMarks[p][n] = 3;
+        }
+        for (int p = 1; p <= c.players; ++p) {
+            ASSERT_EQ(w.g.iCurPlayer, p);
+            Throw({"   ", "   ", "   "});
+            if (p < c.players) Change();
+        }
+        ASSERT_TRUE(w.g.bGameOver);
+        EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER" + std::to_string(c.winner) + " WINS!!");
+        for (int p = 1; p <= c.players; ++p) {
+            EXPECT_EQ(Has(w.g.strResultText[p], "[WIN]"), p == c.winner) << p;
+        }
+    }
+}
+
+TEST_F(Cricket, WinnerResultTextAndDartsOfEveryPlayer) {
+    // Won on the third dart of round 1.
+    frmMainWindow& w = Start(game::Cricket, 2);
+    w.cri.iMarks[1] = {0, 3, 3, 3, 3, 3, 3};
+    w.g.iScore[2] = 100;
+    Throw({"T20", "T20"});
+    EXPECT_FALSE(w.g.bGameOver);
+    Throw({"T20"});
+    ASSERT_TRUE(w.g.bGameOver);
+    const std::string& one = w.g.strResultText[1];
+    EXPECT_EQ(one.substr(0, one.find(" SCORE:")), "NORMAL CRICKET\r\nPlayer:1 (PLAYER1) [WIN]\r\n");
+    EXPECT_TRUE(Has(one, " SCORE:120\r\n"));
+    EXPECT_TRUE(Has(one, "     AVERAGE MARK PER DART = 3.000 (100%STATS[Mark Per Dart])\r\n"));
+    EXPECT_TRUE(Has(one,
+                    " ROUND:01[T20,T20,T20]-9Mark\r\n"
+                    "    20=09\r\n"
+                    "    19=00\r\n"
+                    "    18=00\r\n"
+                    "    17=00\r\n"
+                    "    16=00\r\n"
+                    "    15=00\r\n"
+                    "  BULL=00\r\n"));
+    // Player 2 never threw.
+    EXPECT_TRUE(Has(w.g.strResultText[2], " SCORE:100\r\n"));
+    EXPECT_TRUE(Has(w.g.strResultText[2], "     AVERAGE MARK PER DART = 0.000 "));
+
+    // Won on dart 2 of round 2 by player 2 of three: player 1 threw 6 darts, player 2 five,
+    // player 3 three.
+    window.reset();
+    frmMainWindow& v = Start(game::Cricket, 3);
+    v.cri.iMarks[2] = {3, 3, 3, 3, 3, 3, 2};
+    Throw({"S20", "   ", "   "});
+    Change();
+    Throw({"   ", "   ", "   "});
+    Change();
+    Throw({"D20", "   ", "   "});
+    Change();
+    Throw({"   ", "   ", "   "});
+    Change();
+    v.g.bHandicap = true;
+    Throw({"S05", "SBL"});
+    ASSERT_TRUE(v.g.bGameOver);
+    EXPECT_EQ(v.g.strResultText[3].substr(0, 27), "NORMAL CRICKET [Handycap]\r\n");
+    EXPECT_EQ(v.lblFooter.caption.get(), "PLAYER2 WINS!!");
+    EXPECT_TRUE(Has(v.g.strResultText[1], "AVERAGE MARK PER DART = 0.167 "));
+    EXPECT_TRUE(Has(v.g.strResultText[2], "AVERAGE MARK PER DART = 0.200 "));
+    EXPECT_TRUE(Has(v.g.strResultText[3], "AVERAGE MARK PER DART = 0.667 "));
+    EXPECT_TRUE(Has(v.g.strResultText[2], " ROUND:02[S05,SBL,   ]-1Mark\r\n"));
+}
+
+TEST_F(Cricket, FooterNamesTheGameAtStart) {
+    struct Case {
+        int players;
+        std::vector<Option> options;
+        const char* footer;
+    };
+    const Case cases[] = {
+        {2, {}, "NORMAL CRICKET"},
+        {1, {}, "NORMAL CRICKET"},
+        {3, {CutThroat}, "CUT THROAT CRICKET"},
+        {4, {CutThroat}, "CUT THROAT CRICKET"},
+        {2, {CutThroat}, "NORMAL CRICKET"},
+        {2, {NoOverkill}, "NORMAL CRICKET [Disable OverKill]"},
+        {3, {NoOverkill}, "NORMAL CRICKET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.footer + std::string(" ") + std::to_string(c.players));
+        window.reset();
+        Make();
+        for (Option o : c.options) window->chkOption[o].value = true;
+        window->chkRoundExtend.value = true;
+        WriteProfileValue("GAMETYPE", "OPTION08X", "20");
+        // The Round Extend dialog opens while the footer names the game.
+        std::string footer;
+        host.modalUser = [&](Form&) {
+            footer = window->lblFooter.caption.get();
+            EXPECT_EQ(window->frmDialog.lblMessage.caption.get(), "4 ～ 30 ROUND");
+            window->frmDialog.btnSelect_Click(2);  // one round less
+            window->frmDialog.btnSelect_Click(0);
+        };
+        frmMainWindow& w = Start(game::Cricket, c.players);
+        EXPECT_EQ(footer, c.footer);
+        EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1: THROW DARTS");
+        EXPECT_EQ(w.g.iMaxRound, 19);
+        EXPECT_TRUE(w.g.bRoundChanged);
+        EXPECT_EQ(ReadProfileValue("GAMETYPE", "OPTION08X"), "19");
+    }
+}
+
+TEST_F(Cricket, MarkSymbolsAndClosedLabels) {
+    Settings settings;
+    settings.CLOSELINE = true;
+    frmMainWindow& w = Start(game::Cricket, 2, {}, settings);
+    // The board has no large score, round score or dart texts in cricket.
+    EXPECT_FALSE(w.lblScore.isShown());
+    EXPECT_FALSE(w.lblRoundScore.isShown());
+    EXPECT_FALSE(w.lblCount[1].isShown());
+    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 0);  // an open number shows a short line
+    Throw({"S19"});
+    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 1);
+    Throw({"S19"});
+    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 2);
+    Throw({"S19"});
+    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 3);
+    for (const DrawOp& op : w.MarkBox(1, k19).drawing.get()) EXPECT_EQ(op.color, kPlayerColor[1]);
+    EXPECT_EQ(w.MarkBox(1, k19).backColor.get(), colors::Black);
+    // Each dart's own marks beside the board, on blue.
+    for (int d = 1; d <= 3; ++d) {
+        EXPECT_EQ(Symbol(w.picTempMark[d]), 1) << d;
+        EXPECT_EQ(w.picTempMark[d].backColor.get(), kTempBack);
+        EXPECT_EQ(w.lblTempNumber[d].caption.get(), "19");
+    }
+    // Closed by one player only.
+    EXPECT_EQ(w.lblNumber[k19].foreColor.get(), colors::White);
+    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), colors::White);
+
+    Change();
+    // A new turn clears the temporary boxes.
+    EXPECT_EQ(Symbol(w.picTempMark[1]), -2);
+    EXPECT_EQ(w.lblTempNumber[1].caption.get(), "");
+    Throw({"D19"});
+    EXPECT_EQ(w.lblNumber[k19].foreColor.get(), colors::White);
+    EXPECT_EQ(Symbol(w.MarkBox(2, k19)), 2);
+    EXPECT_EQ(Symbol(w.picTempMark[1]), 2);
+    EXPECT_FALSE(w.lblCloseLine[k19].visible);
+    Throw({"S19"});
+    EXPECT_EQ(w.lblNumber[k19].foreColor.get(), kClosedLabel);
+    EXPECT_TRUE(w.lblCloseLine[k19].isShown());
+    EXPECT_FALSE(w.lblCloseLine[k20].visible);
+    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 3);
+    EXPECT_EQ(Symbol(w.MarkBox(2, k19)), 3);
+    for (const DrawOp& op : w.MarkBox(2, k19).drawing.get()) EXPECT_EQ(op.color, kPlayerColor[2]);
+    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), colors::White);
+}
+
+TEST_F(Cricket, TemporaryMarksPanelSideAndMarkColumns) {
+    struct Case {
+        int players;
+        std::vector<int> panelLeft;  // for the turns of players 1..n
+    };
+    const Case cases[] = {
+        {1, {120}},
+        {2, {120, 12120}},
+        {3, {120, 120, 12120}},
+        {4, {120, 120, 12120, 12120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players);
+        window.reset();
+        frmMainWindow& w = Start(game::Cricket, c.players);
+        for (int p = 1; p <= c.players; ++p) {
+            if (p > 1) Change();
+            ASSERT_EQ(w.g.iCurPlayer, p);
+            EXPECT_TRUE(w.fraTempMarks.isShown());
+            EXPECT_EQ(w.fraTempMarks.left.get(), c.panelLeft[p - 1]) << p;
+            for (int d = 1; d <= 3; ++d)
+                EXPECT_EQ(w.lblTempNumber[d].foreColor.get(), kPlayerColor[p]);
+        }
+        for (int p = 1; p <= 4; ++p) {
+            for (int n = 0; n < 7; ++n)
+                EXPECT_EQ(w.MarkBox(p, n).isShown(), p <= c.players) << p << " " << n;
+        }
+        for (int n = 0; n < 7; ++n) EXPECT_TRUE(w.lblNumber[n].isShown());
+    }
+}
+
+// A whole cut-throat game of four: points handed to the open opponents, numbers dying as the
+// last player closes them, two players knocked out, and the lowest score closing everything.
+TEST_F(Cricket, FourPlayerCutThroatGame) {
+    Make().chkOption[CutThroat].value = true;
+    frmMainWindow& w = Start(game::Cricket, 4);
+    ASSERT_TRUE(w.cri.bCutThroat);
+    struct Turn {
+        int player;
+        std::vector<const char*> darts;
+    };
+    auto play = [&](const std::vector<Turn>& turns) {
+        for (const Turn& t : turns) {
+            ASSERT_EQ(w.g.iCurPlayer, t.player);
+            for (const char* dart : t.darts) Throw({dart});
+            Change();
+        }
+    };
+
+    play({{1, {"T19", "T18", "S05"}},
+          {2, {"T20", "T20", "S05"}},
+          {3, {"T17", "T16", "T15"}},
+          {4, {"DBL", "SBL", "T20"}}});
+    EXPECT_EQ(Scores(w), (std::vector<int>{60, 0, 60, 60}));
+    EXPECT_EQ(w.g.iRoundScore[2][1], 6);
+
+    play({{1, {"T20", "T17", "T16"}},
+          {2, {"T19", "T19", "T18"}},
+          {3, {"T20", "T19", "T18"}},
+          {4, {"T17", "T16", "S15"}}});
+    EXPECT_EQ(Scores(w), (std::vector<int>{60, 0, 117, 117}));
+    EXPECT_EQ(Marks(w, 1), (std::vector<int>{-1, 3, 3, 3, 3, 0, 0}));
+    EXPECT_EQ(Marks(w, 2), (std::vector<int>{-1, 3, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(Marks(w, 3), (std::vector<int>{-1, 3, 3, 3, 3, 3, 0}));
+    EXPECT_EQ(Marks(w, 4), (std::vector<int>{-1, 0, 0, 3, 3, 1, 3}));
+    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), kClosedLabel);
+
+    // Player 1 closes everything above player 2: players 3 and 4 are out.
+    ASSERT_EQ(w.g.iCurPlayer, 1);
+    Throw({"T15", "DBL", "SBL"});
+    EXPECT_EQ(w.cri.bEliminated, (PerPlayer<bool>{false, false, false, true, true}));
+    EXPECT_EQ(Letters(w, 3), "SPOILER");
+    EXPECT_EQ(Letters(w, 4), "SPOILER");
+    EXPECT_EQ(Marks(w, 1), (std::vector<int>{-1, -1, -1, 3, 3, 3, 3}));
+    EXPECT_FALSE(w.g.bGameOver);
+    Change();
+    play({{2, {"T17", "T16", "T15"}}});
+    EXPECT_EQ(Marks(w, 2), (std::vector<int>{-1, -1, -1, -1, -1, -1, 0}));
+    play({{1, {"T20", "S01", "   "}}});
+    ASSERT_EQ(w.g.iCurPlayer, 2);
+    ASSERT_EQ(w.g.iRound, 4);
+    Throw({"DBL", "SBL"});
+
+    ASSERT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(Scores(w), (std::vector<int>{60, 0, 117, 117}));
+    for (int p = 1; p <= 4; ++p) EXPECT_EQ(Marks(w, p), std::vector<int>(7, -1)) << p;
+    EXPECT_EQ(Letters(w, 3), "SPOILER");
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER2 WINS!!");
+    EXPECT_EQ(w.g.strGameCode[1], "SCR_SC_");
+    EXPECT_TRUE(Has(w.g.strResultText[2], "Player:2 (PLAYER2) [WIN]\r\n"));
+    // Darts: player 1 twelve, the winner eleven, players 3 and 4 nine each.
+    const char* const averages[] = {"1.750", "2.455", "2.000", "1.444"};
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_TRUE(
+            Has(w.g.strResultText[p], std::string("AVERAGE MARK PER DART = ") + averages[p - 1]))
+            << w.g.strResultText[p];
+    }
+    EXPECT_TRUE(Has(w.g.strResultText[2], " ROUND:04[DBL,SBL,   ]-3Mark\r\n"));
+    EXPECT_TRUE(Has(w.g.strResultText[2], "    20=06\r\n"));
+
+    // The next game starts from a clean board.
+    Change();
+    Change();
+    ASSERT_EQ(w.g.iCurPlayer, 1);
+    EXPECT_EQ(w.g.iRound, 1);
+    EXPECT_EQ(w.cri.bEliminated, PerPlayer<bool>{});
+    for (int p = 1; p <= 4; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(Marks(w, p), std::vector<int>(7, 0));
+        EXPECT_EQ(w.g.iScore[p], 0);
+        EXPECT_EQ(w.lblPlayerCount[p].caption.get(), "0");
+        for (int n = 0; n < 7; ++n) {
+            EXPECT_EQ(Symbol(w.MarkBox(p, n)), 0);
+            EXPECT_EQ(w.cri.iMarkTotals[p][n], 0);
+        }
+    }
+    for (int n = 0; n < 7; ++n) EXPECT_EQ(w.lblNumber[n].foreColor.get(), colors::White);
+    Throw({"T20"});
+    EXPECT_EQ(w.cri.iMarks[1][k20], 3);
+}
+
+// A whole standard game of two, won by the leader closing the bull.
+TEST_F(Cricket, TwoPlayerStandardGame) {
+    frmMainWindow& w = Start(game::Cricket, 2);
+    ASSERT_FALSE(w.cri.bCutThroat);
+    ASSERT_FALSE(w.cri.bOverkillOff);
+    // In turn 2 player 2's close of 20 kills it, so its surplus mark counts for nothing; the
+    // last T17 of turn 6 hits a dead number.
+    const std::vector<std::vector<const char*>> turns = {
+        {"T20", "T20", "T19"}, {"S20", "T20", "T18"}, {"T18", "T17", "D17"},
+        {"T19", "T16", "T16"}, {"T16", "T15", "SBL"}, {"T15", "T17", "T17"},
+    };
+    const std::vector<std::vector<int>> scoresAfter = {{60, 0},  {60, 0},  {94, 0},
+                                                       {94, 48}, {94, 48}, {94, 48}};
+    const std::vector<int> roundMarks = {9, 6, 8, 9, 7, 6};
+    for (std::size_t t = 0; t < turns.size(); ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(w.g.iCurPlayer, static_cast<int>(t % 2) + 1);
+        for (const char* dart : turns[t]) Throw({dart});
+        EXPECT_EQ(Scores(w), scoresAfter[t]);
+        EXPECT_EQ(w.cri.iRoundMarks, roundMarks[t]);
+        Change();
+    }
+    EXPECT_EQ(Marks(w, 1), (std::vector<int>{-1, -1, -1, -1, -1, -1, 1}));
+    EXPECT_EQ(Marks(w, 2), (std::vector<int>{-1, -1, -1, -1, -1, -1, 0}));
+
+    Throw({"DBL"});
+    ASSERT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(Marks(w, 1), (std::vector<int>{-1, -1, -1, -1, -1, -1, 3}));
+    EXPECT_EQ(Marks(w, 2), (std::vector<int>{-1, -1, -1, -1, -1, -1, 0}));
+    EXPECT_EQ(Scores(w), (std::vector<int>{94, 48}));
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
+
+    const std::string& one = w.g.strResultText[1];
+    const std::string& two = w.g.strResultText[2];
+    EXPECT_TRUE(Has(one, "Player:1 (PLAYER1) [WIN]\r\n"));
+    // Ten darts for the winner, nine for player 2.
+    EXPECT_TRUE(Has(one, "AVERAGE MARK PER DART = 2.600 "));
+    EXPECT_TRUE(Has(two, "AVERAGE MARK PER DART = 2.333 "));
+    EXPECT_TRUE(Has(one, " ROUND:04[DBL,   ,   ]-2Mark\r\n"));
+    EXPECT_TRUE(Has(two, " ROUND:01[S20,T20,T18]-6Mark\r\n"));
+    EXPECT_TRUE(Has(two, " ROUND:03[T15,T17,T17]-6Mark\r\n"));
+    EXPECT_TRUE(Has(one,
+                    "    20=06\r\n    19=03\r\n    18=03\r\n    17=05\r\n"
+                    "    16=03\r\n    15=03\r\n  BULL=03\r\n"));
+    EXPECT_TRUE(Has(two,
+                    "    20=03\r\n    19=03\r\n    18=03\r\n    17=03\r\n"
+                    "    16=06\r\n    15=03\r\n  BULL=00\r\n"));
+}
+
+}  // namespace
+}  // namespace kalv::test
