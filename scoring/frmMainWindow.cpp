@@ -51,8 +51,10 @@ frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu game
     optPlayers[settings.PLAYERS].value = true;
     chkDispTotal.value = settings.MAXROUND;
     if (settings.DSPALLSCORE_COLOR > 0) lblScoreAll.foreColor = static_cast<Color>(settings.DSPALLSCORE_COLOR);
+    tmrMainMenuRefresh.enabled = true;
+    btnExit.enabled = false;
     SelectGame(3);
-    ShowMenu();
+    ShowMainMenu();
 }
 
 void frmMainWindow::Layout() {
@@ -78,7 +80,9 @@ void frmMainWindow::Layout() {
     const Small smalls[] = {{&btnMenu, "Ｍ", "メインメニュー"},
                             {&btnDirectInput, "入", "Direct Input"},
                             {&btnStats, "集", "Statistics"},
-                            {&btnHelp, "？", "Help"}};
+                            {&btnHelp, "？", "Help"},
+                            {&btnSetting, "設", "Settings"},
+                            {&btnExit, "×", "終了"}};
     int left = 2520;
     for (const Small& small : smalls) {
         small.button->caption = small.caption;
@@ -87,6 +91,12 @@ void frmMainWindow::Layout() {
         Style(*small.button, colors::Black, colors::ButtonFace, 11);
         left += 660;
     }
+
+    // Kept on the result screen, so the board stays until START.
+    chkStatsHold.caption = "STATS Display Hold";
+    chkStatsHold.move(6240, 10620, 2400, 420);
+    Style(chkStatsHold, colors::White, colors::Black, 11, Align::Left, false);
+    chkStatsHold.visible = false;
 
     btnStart.caption = "START  /\r\nPLAYER CHANGE";
     btnStart.move(11640, 10560, 3480, 840);
@@ -116,7 +126,7 @@ void frmMainWindow::LayoutMenu() {
     }
 
     fraOptions.caption = "Options";
-    fraOptions.move(1440, 4800, 12480, 3600);
+    fraOptions.move(1440, 4680, 12480, 4200);
     Style(fraOptions, colors::White, colors::Black, 16, Align::Left);
     for (int i = 0; i <= 5; ++i) {
         CheckBox& chk = chkOption[i];
@@ -132,6 +142,34 @@ void frmMainWindow::LayoutMenu() {
     chkDispTotal.caption = "Display Max Round";
     chkDispTotal.move(480, 2880, 5400, 600);
     Style(chkDispTotal, colors::White, colors::Black, 16, Align::Left, false);
+    cboOption.parent = &fraOptions;
+    cboOption.move(6480, 3480, 5400, 540);
+    Style(cboOption, colors::Black, colors::White, 16, Align::Left, false);
+    cboOption.visible = false;
+
+    // The menu's switches, one row under the options.
+    fraMenuSwitches.border = false;
+    fraMenuSwitches.backColor = colors::Black;
+    fraMenuSwitches.move(1440, 9000, 12480, 1320);
+    struct Switch {
+        CheckBox* box;
+        const char* caption;
+        int left;
+        int top;
+    };
+    const Switch switches[] = {{&chkInputName, "Input Name", 0, 0},
+                               {&chkSound, "Sound Effect", 3120, 0},
+                               {&chkAwards, "Display AWARDS&&FEATS", 6240, 0},
+                               {&chkRobo, "v.s.ROBO", 10440, 0},
+                               {&chkCenter, "Middle for diddle", 0, 600},
+                               {&chkEnableSingleOpe, "Single Operation", 3120, 600}};
+    for (const Switch& sw : switches) {
+        sw.box->parent = &fraMenuSwitches;
+        sw.box->caption = sw.caption;
+        sw.box->move(sw.left, sw.top, sw.box == &chkAwards ? 4200 : 3000, 540);
+        Style(*sw.box, colors::White, colors::Black, 13, Align::Left, false);
+    }
+    chkRobo.visible = false;
 }
 
 void frmMainWindow::LayoutBoard() {
@@ -288,11 +326,11 @@ void frmMainWindow::LayoutDirectInput() {
 void frmMainWindow::WireEvents() {
     btnStart.onClick = [this] { btnStart_Click(); };
     btnGameChg[0].onClick = [this] { SelectGame(0); };
-    for (int i = 1; i <= 4; ++i) {
-        optPlayers[i].onClick = [this] {
-            if (g.iGameKind == game::Cricket) ApplyCricketOptionStates();
-        };
-    }
+    for (int i = 1; i <= 4; ++i) optPlayers[i].onClick = [this] { optPlayers_Click(); };
+    for (int i = 0; i <= 5; ++i) chkOption[i].onClick = [this, i] { chkOption_Click(i); };
+    chkRobo.onClick = [this] { SelectGame(5); };
+    btnExit.onClick = [this] { btnExit_Click(); };
+    tmrMainMenuRefresh.onTimer = [this] { tmrMainMenuRefresh_Timer(); };
     btnGameChg[1].onClick = [this] { SelectGame(1); };
     onKeyDown = [this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); };
     onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
@@ -344,78 +382,19 @@ void frmMainWindow::WireEvents() {
     for (int c = 0; c <= 2; ++c) lblDirectInput[c].onDblClick = movePad;
 }
 
-// Steps through the game menu; the title and the options follow the selected kind.
-void frmMainWindow::SelectGame(int command) {
-    if (command == 0 || command == 1) {
-        if (g.iCurPlayer != 0) return;
-        if (g.bGameOver) {
-            g.bGameOver = false;
-            tmrBlink.enabled = false;
-            ShowBoard(false);
-            btnStart.enabled = true;
-        }
-        g.iMenuPos = menu.Step(g.iMenuPos, command == 1 ? 1 : -1);
-        g.iGameKind = menu.kindAt[static_cast<std::size_t>(g.iMenuPos)];
-    }
-    lblGameType.caption = GameKindOf(g.iGameKind).title;
-    const auto k = static_cast<std::size_t>(g.iGameKind);
-    // Title colours that cannot be told apart (such as none set at all) would hide the title.
-    const bool readable = menu.foreColor[k] != menu.backColor[k];
-    lblGameType.foreColor = readable ? menu.foreColor[k] : colors::White;
-    lblGameType.backColor = readable ? menu.backColor[k] : colors::Black;
-    fraPlayers.visible = true;
-    static const char* kZeroOneOptions[] = {"Fat Bull",   "Double In",  "Master In",
-                                            "Double Out", "Master Out", "No Bulls"};
-    static const char* kCricketOptions[] = {"CUT THROAT", "NO OVERKILL", "---", "NOT CLOSE", "---", "---"};
-    const bool zeroOne = IsZeroOne(g.iGameKind);
-    const bool cricket = g.iGameKind == game::Cricket;
-    for (int i = 0; i <= 5; ++i) {
-        chkOption[i].caption = zeroOne ? kZeroOneOptions[i] : cricket ? kCricketOptions[i] : "---";
-        chkOption[i].enabled = zeroOne || (cricket && std::string(kCricketOptions[i]) != "---");
-        if (!chkOption[i].enabled) chkOption[i].value = false;
-    }
-    if (cricket) ApplyCricketOptionStates();
-    chkRoundExtend.enabled = zeroOne || cricket;
-    if (!chkRoundExtend.enabled) chkRoundExtend.value = false;
-}
-
-// Cricket's options depend on the number of players: cut throat needs three or four, the
-// overkill limit two, and NOT CLOSE is the one-player game.
-void frmMainWindow::ApplyCricketOptionStates() {
-    int players = 1;
-    for (int i = 1; i <= 4; ++i) {
-        if (optPlayers[i].value) players = i;
-    }
-    chkOption[0].enabled = players >= 3;
-    chkOption[1].enabled = players == 2;
-    chkOption[3].enabled = players == 1;
-}
-
-// The menu state: board hidden, menu controls shown.
-void frmMainWindow::ShowMenu() {
-    g.iCurPlayer = 0;
-    ShowBoard(false);
-    lblShootAt.visible = false;
-    btnGameChg[0].visible = true;
-    btnGameChg[1].visible = true;
-    fraOptions.enabled = true;
-    btnStart.enabled = true;
-    PostLamp(48);
-    btnMenu.enabled = false;
-}
-
 void frmMainWindow::HideMenuControls() {
     btnGameChg[0].visible = false;
     btnGameChg[1].visible = false;
-    fraPlayers.visible = false;
-    lblGameType.foreColor = colors::GrayText;
-    lblGameType.backColor = colors::ButtonFace;
+    chkCenter.visible = false;
+    chkEnableSingleOpe.visible = false;
+    chkInputName.visible = false;
+    SelectGame(4);
 }
 
 void frmMainWindow::ShowBoard(bool visible) {
     picBackFrame.visible = visible;
     fraOptions.visible = !visible;
-    chkDispTotal.visible = !visible;
+    fraMenuSwitches.visible = !visible;
     lblGameType.visible = !visible;
     if (!visible) {
         fraPlayers.visible = true;

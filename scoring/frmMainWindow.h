@@ -36,7 +36,16 @@ public:
     Frame fraOptions{this, "fraOptions"};
     ControlArray<CheckBox> chkOption{this, "chkOption", 0, 5};
     CheckBox chkRoundExtend{this, "chkRoundExtend"};
+    ComboBox cboOption{this, "cboOption"};
     CheckBox chkDispTotal{this, "chkDispTotal"};
+    Frame fraMenuSwitches{this, "fraMenuSwitches"};
+    CheckBox chkRobo{this, "chkRobo"};
+    CheckBox chkInputName{this, "chkInputName"};
+    CheckBox chkSound{this, "chkSound"};
+    CheckBox chkAwards{this, "chkAwards"};
+    CheckBox chkCenter{this, "chkCenter"};
+    CheckBox chkEnableSingleOpe{this, "chkEnableSingleOpe"};
+    CheckBox chkStatsHold{this, "chkStatsHold"};
 
     // The game board.
     PictureBox picBackFrame{this, "picBackFrame"};
@@ -80,12 +89,18 @@ public:
     Button btnDirectInput{this, "btnDirectInput"};
     Button btnStats{this, "btnStats"};
     Button btnHelp{this, "btnHelp"};
+    Button btnSetting{this, "btnSetting"};
+    Button btnExit{this, "btnExit"};
     Button btnStart{this, "btnStart"};
 
     Timer tmrStartBusy{this, "tmrStartBusy"};
     Timer tmrKeyJudge{this, "tmrKeyJudge"};
     Timer tmrBlink{this, "tmrBlink", 500};
     Timer tmrKeyScan{this, "tmrKeyScan", 100};
+    Timer tmrMainMenuRefresh{this, "tmrMainMenuRefresh", 5000};
+    // Menu-timer ticks while the result screen shows; the round count of Round Extend.
+    int iResultTicks = 0;
+    int iExtendRounds = 0;
 
     // Hit input.
     std::int16_t PendingKey = 0;
@@ -126,7 +141,15 @@ public:
     void tmrKeyScan_Timer();
     void btnStart_Click();
     void SelectGame(int command);
+    void ShowMainMenu();
+    void RefreshVsRobo();
     void ApplyCricketOptionStates();
+    void optPlayers_Click();
+    void chkOption_Click(int index);
+    void btnExit_Click();
+    void tmrMainMenuRefresh_Timer();
+    // A board key while the menu shows.
+    void MainMenuKey(int keyCode);
 
     // Pieces of the game flow the games share.
     void StartRoutinePrologue();
@@ -165,7 +188,14 @@ private:
     void WireEvents();
     void EndHold();
     void NewGamePreparation();
-    void ShowMenu();
+    void SaveGameOptions();
+    void LoadGameOptions(bool withList);
+    void RedrawGame();
+    void ForceRoboOptions();
+    void CloseResultScreen();
+    int SelectedPlayers() const;
+    void Toggle(CheckBox& box);
+    void NextPlayerCount();
     void SetBoardHeader();
 
     void KeyEvent(int keyCode, bool keyDown);

@@ -33,12 +33,7 @@ void frmMainWindow::PressStart() {
 
     if (g.bGameOver) {
         // Leaving the result screen; the next press starts a new game.
-        g.bGameOver = false;
-        g.iBlinkPhase = 0;
-        tmrBlink.enabled = false;
-        btnStart.backColor = colors::ButtonFace;
-        ShowBoard(false);
-        btnStart.enabled = true;
+        CloseResultScreen();
         return;
     }
 
@@ -58,6 +53,13 @@ void frmMainWindow::PressStart() {
 }
 
 void frmMainWindow::NewGamePreparation() {
+    lblTime.caption = "";
+    chkCenter.value = false;
+    chkEnableSingleOpe.value = false;
+    if (!btnExit.enabled) {
+        btnExit.enabled = true;
+        tmrMainMenuRefresh.interval = 30000;
+    }
     g.iRoboSlot = kNoRoboSlot;
     g.iRobo2Slot = kNoRoboSlot;
     g.bHandicap = false;
@@ -73,6 +75,7 @@ void frmMainWindow::NewGamePreparation() {
     g.dtGameStart = host().wallNow();
     g.bGameOver = false;
     g.bRoundChanged = false;
+    tmrMainMenuRefresh.enabled = false;
     lblFooter.caption = "START";
     g.ClearForNewGame();
     for (int p = 1; p <= kMaxPlayers; ++p) lblPlayerCount[p].fontSize = 64;
@@ -225,14 +228,21 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     // The closing figure stays beside the winner, so the board keeps saying who won.
     lblFooter.caption = strPlayerName[winner] + " WINS!!" +
                         (closingFigure.empty() ? std::string() : "  " + closingFigure);
+    chkStatsHold.value = false;
+    chkStatsHold.visible = true;
     btnGameChg[0].visible = true;
     btnGameChg[1].visible = true;
+    chkInputName.visible = true;
+    chkCenter.visible = !settings.OPTION_OPE;
+    chkEnableSingleOpe.visible = !settings.OPTION_OPE;
     SelectGame(3);
     g.bBusy = false;
     btnStart.enabled = true;
     PostLamp(48);
     fraOptions.enabled = true;
     g.bGameOver = true;
+    iResultTicks = 0;
+    tmrMainMenuRefresh.enabled = true;
     picBackFrame.backColor = colors::Black;
 }
 

@@ -31,11 +31,22 @@ std::string HourMinute(std::chrono::system_clock::time_point t) {
 }  // namespace
 
 void frmMainWindow::Form_Activate() {
+    if (settings.USEUSBIO) host().startProgram(strProgramFolder + "/KALVPORT", {});
     hPortWindow = {};
     LastStuckTime = host().wallNow();
+    chkRobo.value = false;
+    chkRobo.enabled = false;
+    chkRobo.visible = false;
     LoadKeyCodeTable(false, host(), settings.NUMLOCK_ST);
     tmrKeyJudge.interval = kHitHoldMs;
     SetHitHold(false);
+    g.iGameKind = 0;
+    SelectGame(2);
+    ShowMainMenu();
+    ReadFirstActivationSettings(settings);
+    if (settings.DSPALLSCORE_COLOR > 0) lblScoreAll.foreColor = static_cast<Color>(settings.DSPALLSCORE_COLOR);
+    chkCenter.visible = !settings.OPTION_OPE;
+    chkEnableSingleOpe.visible = !settings.OPTION_OPE;
     tmrKeyScan.enabled = true;
 }
 
@@ -164,7 +175,7 @@ void frmMainWindow::tmrKeyScan_Timer() {
     } else if (PendingKey == 0) {
         lblMessage.caption = "READY";
     } else if (btnGameChg[1].visible) {
-        // The menu's board shortcuts come with the menu; until then a key there does nothing.
+        MainMenuKey(PendingKey);
         PendingKey = 0;
     } else {
         const std::int64_t now = host().nowMs();
@@ -300,10 +311,7 @@ void frmMainWindow::btnHelp_Click() {
 
 void frmMainWindow::btnMenu_Click() {
     btnMenu.enabled = false;
-    if (g.bGameOver) {
-        g.bGameOver = false;
-        ShowBoard(false);
-    }
+    CloseResultScreen();
     if (fraOptions.enabled) {
         const std::string report = ProgramPath("tmp.txt").string();
         if (settings.VIEWER.empty()) {
@@ -323,7 +331,7 @@ void frmMainWindow::btnMenu_Click() {
         if (abandon) {
             g.bRoboTurn = false;
             g.bRobo2Turn = false;
-            ShowMenu();
+            ShowMainMenu();
             btnStart.backColor = colors::ButtonFace;
             g.iBlinkPhase = 0;
             tmrBlink.enabled = false;

@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
     kalv::SeedProgramFolder(folder, exeFolder / ".." / "share" / "kalvendo");
     kalv::SetProgramFolder(folder);
 
-    kalv::Settings settings = kalv::ReadStartupSettings();
-    kalv::ReadFirstActivationSettings(settings);
+    const kalv::Settings settings = kalv::ReadStartupSettings();
     const kalv::GameMenu menu = kalv::LoadGameMenu();
     kalv::qt::AppOptions options;
     options.fullScreen = settings.FULLSCREEN;

@@ -1,0 +1,405 @@
+// The main menu: choosing the game, the players and the options, remembered per game kind.
+#include <algorithm>
+
+#include "basIniFileAPI.h"
+#include "basKeyStateAPI.h"
+#include "basVersionInfo.h"
+#include "frmMainWindow.h"
+#include "host/Host.h"
+
+namespace kalv {
+
+namespace {
+
+constexpr int kMenuFirstTick = 5000;
+constexpr int kMenuTick = 30000;
+constexpr int kResultTicks = 3;
+
+// What each game makes of the six option boxes: captions ("---" = not used: disabled and
+// unchecked) and whether Round Extend is offered.
+struct GameOptions {
+    const char* caption[6];
+    bool roundExtend;
+};
+
+const GameOptions& OptionsOf(GameKind kind) {
+    static const GameOptions kNone{{"---", "---", "---", "---", "---", "---"}, true};
+    static const GameOptions kZeroOne{
+        {"Fat Bull", "Double In", "Master In", "Double Out", "Master Out", "No Bulls"}, true};
+    static const GameOptions kTable[] = {
+        kNone,
+        {{"Fat Bull", "LowScore", "Multiple2", "---", "---", "Multiple"}, true},
+        kNone,
+        kNone,
+        {{"Fat Bull", "---", "---", "---", "---", "---"}, true},
+        kZeroOne,
+        kZeroOne,
+        kZeroOne,
+        {{"CUT THROAT", "NO OVERKILL", "---", "NOT CLOSE", "---", "---"}, true},
+        {{"On Any", "On Doubles", "Need 2 Hit", "On Triples", "Need 3 Hit", "Need 1 Hit"}, true},
+        {{"Fat Bull", "---", "LEVEL 2", "---", "LEVEL 3", "LEVEL 1"}, true},
+        kZeroOne,
+        kZeroOne,
+        kZeroOne,
+        {{"Fat Bull", "Master", "Grand Master", "---", "---", "---"}, false},
+        {{"CRICKET NUM", "---", "---", "---", "---", "RANDOM SEG"}, false},
+    };
+    return kind >= 1 && kind <= kGameKinds ? kTable[kind] : kNone;
+}
+
+std::string OptionKey(GameKind kind, const std::string& slot) {
+    return "OPTION" + TwoDigits(kind) + slot;
+}
+
+const std::vector<std::string> kClockOrders = {"1. Clockwise",    "2. CClockwise",
+                                               "3. Small Order",  "4. Large Order",
+                                               "5. Diagonal Line", "6. Random"};
+
+}  // namespace
+
+void frmMainWindow::SelectGame(int command) {
+    switch (command) {
+        case 0:
+        case 1:
+            if (g.iCurPlayer != 0) return;
+            CloseResultScreen();
+            if (!chkRobo.value) SaveGameOptions();
+            g.iMenuPos = menu.Step(g.iMenuPos, command == 1 ? 1 : -1);
+            g.iGameKind = menu.kindAt[static_cast<std::size_t>(g.iMenuPos)];
+            LoadGameOptions(false);
+            RedrawGame();
+            break;
+        case 2:
+            g.iGameKind = settings.LASTGAME;
+            g.iMenuPos = menu.PositionOf(g.iGameKind);
+            for (int i = 1; i <= 4; ++i) optPlayers[i].value = i == settings.PLAYERS;
+            chkAwards.value = settings.DISABLE;
+            chkSound.value = settings.SOUNDOFF;
+            chkDispTotal.value = settings.MAXROUND;
+            chkInputName.value = settings.INPUTNAME;
+            [[fallthrough]];
+        case 5:
+            LoadGameOptions(true);
+            RedrawGame();
+            LoadGameOptions(false);
+            ForceRoboOptions();
+            break;
+        case 3:
+            RedrawGame();
+            break;
+        case 4:
+            lblGameType.foreColor = colors::GrayText;
+            lblGameType.backColor = colors::ButtonFace;
+            fraPlayers.visible = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void frmMainWindow::SaveGameOptions() {
+    const GameKind kind = g.iGameKind;
+    for (int i = 0; i <= 5; ++i) {
+        WriteProfileValue("GAMETYPE", OptionKey(kind, std::to_string(i)), chkOption[i].value ? "1" : "0");
+    }
+    WriteProfileValue("GAMETYPE", OptionKey(kind, "X"), std::to_string(iExtendRounds));
+    WriteProfileValue("GAMETYPE", OptionKey(kind, "7"), chkRoundExtend.value ? "1" : "0");
+    WriteProfileValue("GAMETYPE", OptionKey(kind, "6"), std::to_string(std::max(0, cboOption.listIndex.get())));
+}
+
+void frmMainWindow::LoadGameOptions(bool withList) {
+    const GameKind kind = g.iGameKind;
+    for (int i = 0; i <= 5; ++i) {
+        chkOption[i].value = ProfileInt(ReadProfileValue("GAMETYPE", OptionKey(kind, std::to_string(i)))) != 0;
+    }
+    chkRoundExtend.value = ProfileInt(ReadProfileValue("GAMETYPE", OptionKey(kind, "7"))) != 0;
+    iExtendRounds = ProfileInt(ReadProfileValue("GAMETYPE", OptionKey(kind, "X")));
+    if (withList) {
+        int index = ProfileInt(ReadProfileValue("GAMETYPE", OptionKey(kind, "6")));
+        if (index < 0 || index > 5) index = 0;
+        if (kind == game::RoundTheClock && index < static_cast<int>(kClockOrders.size())) {
+            cboOption.items = kClockOrders;
+            cboOption.listIndex = index;
+        }
+    }
+}
+
+// The title, the option captions and which boxes a game offers.
+void frmMainWindow::RedrawGame() {
+    fraPlayers.visible = true;
+    const auto k = static_cast<std::size_t>(g.iGameKind);
+    // Title colours that cannot be told apart (such as none set at all) would hide the title.
+    const bool readable = menu.foreColor[k] != menu.backColor[k];
+    lblGameType.foreColor = readable ? menu.foreColor[k] : colors::White;
+    lblGameType.backColor = readable ? menu.backColor[k] : colors::Black;
+    RefreshVsRobo();
+    lblGameType.caption = GameKindOf(g.iGameKind).title;
+
+    const GameOptions& options = OptionsOf(g.iGameKind);
+    for (int i = 0; i <= 5; ++i) {
+        CheckBox& box = chkOption[i];
+        const bool used = std::string(options.caption[i]) != "---";
+        box.caption = options.caption[i];
+        box.enabled = used;
+        // Rotation's first box is out of use but keeps what it held.
+        if (!used && !(g.iGameKind == game::Rotation && i == 0)) box.value = false;
+    }
+    if (g.iGameKind == game::ArrangeMania) chkOption[0].value = true;
+    if (g.iGameKind == game::Cricket) ApplyCricketOptionStates();
+    chkRoundExtend.enabled = options.roundExtend;
+    if (!options.roundExtend) chkRoundExtend.value = false;
+    cboOption.visible = g.iGameKind == game::RoundTheClock;
+    if (g.iGameKind == game::RoundTheClock && cboOption.items.get().empty()) {
+        cboOption.items = kClockOrders;
+        cboOption.listIndex = 0;
+    }
+    ForceRoboOptions();
+}
+
+// Against the computer opponent the rules are fixed.
+void frmMainWindow::ForceRoboOptions() {
+    if (!chkRobo.value || !(IsZeroOne(g.iGameKind) || g.iGameKind == game::Cricket)) return;
+    for (int i = 0; i <= 5; ++i) {
+        chkOption[i].enabled = false;
+        chkOption[i].value = i == 0 && IsZeroOne(g.iGameKind);
+    }
+    chkRoundExtend.value = false;
+    chkRoundExtend.enabled = false;
+}
+
+void frmMainWindow::RefreshVsRobo() {
+    // The computer opponent is not playable yet, so it is not offered.
+    chkRobo.enabled = false;
+    chkRobo.visible = false;
+    chkRobo.value = false;
+    g.iRoboSlot = kNoRoboSlot;
+}
+
+// Cricket's options depend on the number of players: cut throat needs three or four, the
+// overkill limit two, and NOT CLOSE is the one-player game.
+void frmMainWindow::ApplyCricketOptionStates() {
+    const int players = SelectedPlayers();
+    chkOption[0].enabled = players >= 3;
+    chkOption[1].enabled = players == 2;
+    chkOption[3].enabled = players == 1;
+}
+
+int frmMainWindow::SelectedPlayers() const {
+    for (int i = 1; i <= 4; ++i) {
+        if (optPlayers[i].value) return i;
+    }
+    return 1;
+}
+
+void frmMainWindow::optPlayers_Click() {
+    fraOptions.enabled = true;
+    RefreshVsRobo();
+    if (g.iGameKind == game::Cricket) ApplyCricketOptionStates();
+}
+
+// Checking an option unchecks its rivals; some groups always keep one checked.
+void frmMainWindow::chkOption_Click(int index) {
+    fraOptions.enabled = false;
+    auto exclusive = [&](std::initializer_list<int> group, bool keepOne) {
+        if (std::find(group.begin(), group.end(), index) == group.end()) return;
+        if (chkOption[index].value) {
+            for (int other : group) {
+                if (other != index) chkOption[other].value = false;
+            }
+        } else if (keepOne) {
+            chkOption[index].value = true;
+        }
+    };
+    switch (g.iGameKind) {
+        case game::CountUp:
+            exclusive({5, 1, 2}, false);
+            break;
+        case game::RoundTheClock:
+            exclusive({0, 1, 3}, true);
+            exclusive({5, 2, 4}, true);
+            break;
+        case game::ArrangeMania:
+            exclusive({5, 2, 4}, true);
+            break;
+        case game::HalfIt:
+            exclusive({0, 1, 2}, false);
+            break;
+        case game::BullShoot:
+            exclusive({0, 5}, false);
+            break;
+        default:
+            exclusive({1, 2}, false);
+            exclusive({3, 4}, false);
+            exclusive({5, 0}, false);
+            break;
+    }
+    fraOptions.enabled = true;
+}
+
+void frmMainWindow::CloseResultScreen() {
+    if (!g.bGameOver) return;
+    iResultTicks = 0;
+    chkStatsHold.value = false;
+    chkStatsHold.visible = false;
+    g.bGameOver = false;
+    g.iBlinkPhase = 0;
+    tmrBlink.enabled = false;
+    btnStart.backColor = colors::ButtonFace;
+    ShowBoard(false);
+    btnStart.enabled = true;
+}
+
+void frmMainWindow::ShowMainMenu() {
+    g.iPlayers = 2;
+    g.iCurPlayer = 0;
+    g.iBlinkPhase = 0;
+    tmrBlink.enabled = false;
+    ShowBoard(false);
+    picBackFrame.backColor = colors::Black;
+    tmrMainMenuRefresh.enabled = true;
+    lblShootAt.visible = false;
+    btnGameChg[0].visible = true;
+    btnGameChg[1].visible = true;
+    chkInputName.visible = true;
+    chkCenter.visible = !settings.OPTION_OPE;
+    chkEnableSingleOpe.visible = !settings.OPTION_OPE;
+    fraOptions.enabled = true;
+    SelectGame(3);
+    btnStart.enabled = true;
+    PostLamp(48);
+    btnMenu.enabled = false;
+}
+
+void frmMainWindow::tmrMainMenuRefresh_Timer() {
+    if (!btnExit.enabled) {
+        btnExit.enabled = true;
+        tmrMainMenuRefresh.interval = kMenuTick;
+        return;
+    }
+    if (picBackFrame.visible && !g.bGameOver) return;
+    if (g.bGameOver) {
+        if (iResultTicks < kResultTicks) ++iResultTicks;
+        if (iResultTicks < kResultTicks || chkStatsHold.value) return;
+        CloseResultScreen();
+    }
+    // Switching the menu picture stops any blink left from the game.
+    g.iBlinkPhase = 0;
+    tmrBlink.enabled = false;
+    btnStart.backColor = colors::ButtonFace;
+}
+
+void frmMainWindow::btnExit_Click() {
+    btnExit.enabled = false;
+    btnMenu.enabled = false;
+    const bool pastFirstDart = g.iCurPlayer != 0 && (g.iCurPlayer != 1 || g.iDart > 0 || g.iRound > 1);
+    if (pastFirstDart) {
+        frmDialog.SetupDialog(SelectCaption, "ゲーム中ですが終了していいですか？", "OK", "Cancel");
+        frmDialog.iDialogResult = 1;
+        if (frmDialog.ShowModal() != 0) {
+            btnExit.enabled = true;
+            btnMenu.enabled = true;
+            return;
+        }
+    }
+    root().enabled = false;
+    WriteProfileValue("GAMETYPE", "LASTGAME", TwoDigits(g.iGameKind));
+    WriteProfileValue("GAMETYPE", "PLAYERS", std::to_string(SelectedPlayers()));
+    if (!chkRobo.value) SaveGameOptions();
+    WriteProfileValue("AWARDS", "DISABLE", chkAwards.value ? "1" : "0");
+    WriteProfileValue("AWARDS", "SOUNDOFF", chkSound.value ? "1" : "0");
+    WriteProfileValue("GAMETYPE", "MAXROUND", chkDispTotal.value ? "1" : "0");
+    WriteProfileValue("GAMETYPE", "INPUTNAME", chkInputName.value ? "1" : "0");
+    tmrBlink.enabled = false;
+    tmrKeyScan.enabled = false;
+    SetHitHold(false);
+    Close();
+}
+
+namespace {
+
+void Press(Button& button) {
+    if (button.enabled && button.isShown() && button.onClick) button.onClick();
+}
+
+}  // namespace
+
+void frmMainWindow::Toggle(CheckBox& box) {
+    if (!box.enabled) return;
+    box.value = !box.value;
+    if (box.onClick) box.onClick();
+}
+
+void frmMainWindow::NextPlayerCount() {
+    if (!fraPlayers.isShown()) return;
+    const int next = SelectedPlayers() % 4 + 1;
+    for (int i = 1; i <= 4; ++i) optPlayers[i].value = i == next;
+    optPlayers_Click();
+}
+
+// The board's segments and buttons operate the menu.
+void frmMainWindow::MainMenuKey(int keyCode) {
+    const int keySlot = Keys().SlotOf(keyCode, 0, kKeySlots - 1);
+    if (keySlot < 0) return;
+    const std::string& name = KeySlotName(keySlot);
+    const int n = name.size() == 3 && std::isdigit(static_cast<unsigned char>(name[1]))
+                      ? (name[1] - '0') * 10 + (name[2] - '0')
+                      : 0;
+
+    if (!chkCenter.value && !settings.OPTION_OPE) {
+        const char ring = name[0];
+        if (name == "DBL") {
+            if (settings.DBL_OPE) chkCenter.value = true;
+        } else if (ring == 'D' && n >= 1 && n <= 4) {
+            for (int i = 1; i <= 4; ++i) optPlayers[i].value = i == n;
+            optPlayers_Click();
+        } else if (name == "D05") {
+            NextPlayerCount();
+        } else if (name == "D06") {
+            SelectGame(1);
+        } else if (name == "D11") {
+            SelectGame(0);
+        } else if (name == "D07") {
+            Press(btnSetting);
+        } else if (name == "D08") {
+            Press(btnDirectInput);
+        } else if (name == "D09") {
+            Press(btnStats);
+        } else if (name == "D10") {
+            Press(btnHelp);
+        } else if (name == "D12") {
+            Toggle(chkStatsHold);
+        } else if (name == "D14") {
+            if (chkRobo.isShown()) Toggle(chkRobo);
+        } else if (name == "D20") {
+            Toggle(chkEnableSingleOpe);
+        } else if (ring == 'S' && chkEnableSingleOpe.value) {
+            CheckBox* const singles[] = {nullptr,        &chkOption[0],   &chkOption[1], &chkOption[3],
+                                         &chkRoundExtend, &chkOption[5],  &chkOption[2], &chkOption[4],
+                                         nullptr,         nullptr,        &chkDispTotal, &chkAwards,
+                                         &chkSound,       &chkInputName,  &chkCenter};
+            if (n >= 1 && n <= 14 && singles[n] != nullptr) {
+                Toggle(*singles[n]);
+            } else if (n == 8 && cboOption.enabled && cboOption.isShown() && !cboOption.items.get().empty()) {
+                const int count = static_cast<int>(cboOption.items.get().size());
+                cboOption.listIndex = (cboOption.listIndex + 1) % count;
+            }
+        } else if (ring == 'T' && n >= 1 && n <= 20) {
+            // Step forward to the game at that position; positions the menu never visits stay out.
+            if (menu.kindAt[static_cast<std::size_t>(n)] != 0) {
+                for (int steps = 0; steps < GameMenu::kLast && g.iMenuPos != n; ++steps) SelectGame(1);
+            }
+        }
+    }
+    if (name == "GAM") {
+        SelectGame(1);
+        chkCenter.value = false;
+    } else if (name == "PLY") {
+        NextPlayerCount();
+        chkCenter.value = false;
+    } else if (name == "RST") {
+        if (chkRobo.isShown()) Toggle(chkRobo);
+        chkCenter.value = false;
+    }
+}
+
+}  // namespace kalv
