@@ -1,0 +1,222 @@
+#include "MainWindowFixture.h"
+#include "basIniFileAPI.h"
+
+namespace kalv::test {
+namespace {
+
+// Keys of the shipped key map.
+constexpr int kEnter = 13;
+constexpr int kGam = 38;  // Up arrow
+constexpr int kPly = 40;  // Down arrow
+constexpr int kD03 = 'D';
+constexpr int kD06 = 'H';
+constexpr int kD20 = 191;  // '/'
+constexpr int kS01 = '1';
+constexpr int kT08 = 119;  // F8
+constexpr int kT18 = 219;  // '['
+
+class Menu : public MainWindowTest {
+protected:
+    // The menu as the program shows it after start-up, on 501 for two players.
+    frmMainWindow& Open() {
+        Settings settings;
+        settings.LASTGAME = game::G501;
+        settings.PLAYERS = 2;
+        return Activate(settings);
+    }
+    void Click(CheckBox& box) {
+        box.value = !box.value;
+        box.onClick();
+    }
+    // A board key, judged at the next scan tick after the quiet time.
+    void Key(int code) {
+        host.advance(window->settings.SCANTIME + 1);
+        window->Form_KeyUp(code, 0);
+        host.advance(100);
+    }
+    std::string Title() const { return window->lblGameType.caption; }
+};
+
+TEST_F(Menu, OptionsAreRememberedPerGame) {
+    frmMainWindow& w = Open();
+    Click(w.chkOption[3]);  // Double Out
+    while (w.g.iGameKind != game::Cricket) w.SelectGame(1);
+    EXPECT_EQ(w.chkOption[3].caption.get(), "NOT CLOSE");
+    EXPECT_FALSE(w.chkOption[3].value);
+    while (w.g.iGameKind != game::G501) w.SelectGame(0);
+    EXPECT_TRUE(w.chkOption[3].value);
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "OPTION063"), "1");
+}
+
+TEST_F(Menu, RivalOptionsExcludeEachOther) {
+    frmMainWindow& w = Open();
+    Click(w.chkOption[1]);  // Double In
+    Click(w.chkOption[2]);  // Master In
+    EXPECT_FALSE(w.chkOption[1].value);
+    EXPECT_TRUE(w.chkOption[2].value);
+    Click(w.chkOption[0]);  // Fat Bull
+    Click(w.chkOption[5]);  // No Bulls
+    EXPECT_FALSE(w.chkOption[0].value);
+    EXPECT_TRUE(w.chkOption[5].value);
+
+    while (w.g.iGameKind != game::RoundTheClock) w.SelectGame(1);
+    EXPECT_TRUE(w.cboOption.isShown());
+    EXPECT_EQ(w.cboOption.items.get().size(), 6u);
+    Click(w.chkOption[1]);  // On Doubles
+    Click(w.chkOption[1]);  // unchecking the only ring checks it again
+    EXPECT_TRUE(w.chkOption[1].value);
+    EXPECT_FALSE(w.chkOption[0].value);
+    EXPECT_FALSE(w.chkOption[3].value);
+}
+
+TEST_F(Menu, CaptionsAndStatesPerGame) {
+    frmMainWindow& w = Open();
+    struct Case {
+        GameKind kind;
+        const char* captions[6];
+        bool roundExtend;
+    };
+    const Case cases[] = {
+        {game::CountUp, {"Fat Bull", "LowScore", "Multiple2", "---", "---", "Multiple"}, true},
+        {game::HalfIt, {"Fat Bull", "Master", "Grand Master", "---", "---", "---"}, false},
+        {game::BullShoot, {"CRICKET NUM", "---", "---", "---", "---", "RANDOM SEG"}, false},
+        {game::ArrangeMania, {"Fat Bull", "---", "LEVEL 2", "---", "LEVEL 3", "LEVEL 1"}, true},
+    };
+    for (const Case& c : cases) {
+        while (w.g.iGameKind != c.kind) w.SelectGame(1);
+        for (int i = 0; i <= 5; ++i) {
+            EXPECT_EQ(w.chkOption[i].caption.get(), c.captions[i]) << c.kind << " " << i;
+            EXPECT_EQ(w.chkOption[i].enabled.get(), std::string(c.captions[i]) != "---") << c.kind << " " << i;
+        }
+        EXPECT_EQ(w.chkRoundExtend.enabled.get(), c.roundExtend) << c.kind;
+        EXPECT_FALSE(w.cboOption.isShown());
+    }
+    EXPECT_TRUE(w.chkOption[0].value);  // Arrange Mania plays on the fat bull
+}
+
+TEST_F(Menu, CricketOptionsFollowThePlayerCount) {
+    frmMainWindow& w = Open();
+    while (w.g.iGameKind != game::Cricket) w.SelectGame(1);
+    struct Case {
+        int players;
+        bool cutThroat, noOverkill, notClose;
+    };
+    for (const Case& c : {Case{1, false, false, true}, Case{2, false, true, false}, Case{3, true, false, false},
+                          Case{4, true, false, false}}) {
+        for (int i = 1; i <= 4; ++i) w.optPlayers[i].value = i == c.players;
+        w.optPlayers[c.players].onClick();
+        EXPECT_EQ(w.chkOption[0].enabled.get(), c.cutThroat) << c.players;
+        EXPECT_EQ(w.chkOption[1].enabled.get(), c.noOverkill) << c.players;
+        EXPECT_EQ(w.chkOption[3].enabled.get(), c.notClose) << c.players;
+        EXPECT_FALSE(w.chkRobo.isShown());
+    }
+}
+
+TEST_F(Menu, ExitWaitsForTheFirstMenuTickOrStart) {
+    frmMainWindow& w = Open();
+    EXPECT_FALSE(w.btnExit.enabled);
+    host.advance(5000 - host.nowMs() - 1);  // the timer runs from the window's creation at 0
+    EXPECT_FALSE(w.btnExit.enabled);
+    host.advance(1);
+    EXPECT_TRUE(w.btnExit.enabled);
+
+    window.reset();
+    frmMainWindow& again = Make();
+    again.Form_Activate();
+    Start(game::G501, 1);
+    EXPECT_TRUE(again.btnExit.enabled);
+}
+
+TEST_F(Menu, ResultScreenReturnsOnTheThirdTickUnlessHeld) {
+    frmMainWindow& w = Open();
+    for (bool hold : {false, true}) {
+        SCOPED_TRACE(hold);
+        host.advance(w.settings.BUSYTIME);
+        Start(game::G301, 1);
+        w.g.iScore[1] = 2;
+        Throw({"D01"});
+        ASSERT_TRUE(w.g.bGameOver);
+        EXPECT_TRUE(w.chkStatsHold.isShown());
+        w.chkStatsHold.value = hold;
+        host.advance(60000);  // two ticks
+        EXPECT_TRUE(w.picBackFrame.visible);
+        host.advance(30000);
+        EXPECT_EQ(w.picBackFrame.visible.get(), hold);
+        if (hold) {
+            w.PressStart();
+            EXPECT_FALSE(w.picBackFrame.visible);
+        }
+    }
+}
+
+TEST_F(Menu, MiddleForDiddleKeepsSegmentsOutOfTheMenu) {
+    frmMainWindow& w = Open();
+    w.chkCenter.value = true;
+    Key(kD06);
+    EXPECT_EQ(Title(), "  501");
+    Key(kGam);
+    EXPECT_EQ(Title(), "  701");
+    EXPECT_FALSE(w.chkCenter.value);
+    Key(kD06);
+    EXPECT_NE(Title(), "  701");
+}
+
+TEST_F(Menu, WholeMenuFromTheBoard) {
+    frmMainWindow& w = Open();
+    Key(kT08);  // the game at menu position 8
+    EXPECT_EQ(w.g.iGameKind, game::Cricket);
+    Key(kD03);
+    EXPECT_TRUE(w.optPlayers[3].value);
+    Key(kS01);  // segments toggle nothing without "Single Operation"
+    EXPECT_FALSE(w.chkOption[0].value);
+    Key(kD20);
+    EXPECT_TRUE(w.chkEnableSingleOpe.value);
+    Key(kS01);
+    EXPECT_TRUE(w.chkOption[0].value);  // CUT THROAT
+    Key(kPly);
+    EXPECT_TRUE(w.optPlayers[4].value);
+    Key(kT18);  // no game at position 18: nothing happens
+    EXPECT_EQ(w.g.iGameKind, game::Cricket);
+
+    host.advance(w.settings.SCANTIME + 1);
+    w.Form_KeyUp(kEnter, 0);
+    EXPECT_EQ(w.g.iCurPlayer, 1);
+    EXPECT_EQ(w.g.iPlayers, 4);
+    EXPECT_TRUE(w.cri.bCutThroat);
+    EXPECT_FALSE(w.chkEnableSingleOpe.value);
+}
+
+TEST_F(Menu, ExitSavesTheMenuAndTheNextStartRestoresIt) {
+    frmMainWindow& w = Open();
+    while (w.g.iGameKind != game::G701) w.SelectGame(1);
+    for (int i = 1; i <= 4; ++i) w.optPlayers[i].value = i == 3;
+    w.chkDispTotal.value = true;
+    w.chkInputName.value = true;
+    w.btnExit_Click();
+    EXPECT_TRUE(host.isClosed(w));
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "LASTGAME"), "07");
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "PLAYERS"), "3");
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "MAXROUND"), "1");
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "INPUTNAME"), "1");
+
+    window.reset();
+    frmMainWindow& next = Make(ReadStartupSettings());
+    next.Form_Activate();
+    EXPECT_EQ(next.lblGameType.caption.get(), "  701");
+    EXPECT_TRUE(next.optPlayers[3].value);
+    EXPECT_TRUE(next.chkDispTotal.value);
+}
+
+TEST_F(Menu, ExitDuringAGameAsksFirst) {
+    frmMainWindow& w = Open();
+    Start(game::G501, 2);
+    Throw({"S01"});
+    host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(1); };
+    w.btnExit_Click();
+    EXPECT_FALSE(host.isClosed(w));
+    EXPECT_TRUE(w.btnExit.enabled);
+    EXPECT_EQ(w.g.iCurPlayer, 1);
+}
+
+}  // namespace
+}  // namespace kalv::test
