@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     const kalv::GameMenu menu = kalv::LoadGameMenu();
     kalv::qt::AppOptions options;
     options.fullScreen = settings.FULLSCREEN;
+    options.singleInstanceName = "KALVENDO";
     return kalv::qt::RunApplication(
         argc, argv,
         [&](kalv::Host& host) {

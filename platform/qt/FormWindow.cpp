@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -33,6 +34,30 @@ const QColor kGrayText = ToQColor(kalv::colors::GrayText);
 // Points at the design size (20 twips each) to pixels of the scaled window.
 int FontPixels(double points, double pixelsPerTwip) {
     return std::max(1, static_cast<int>(std::lround(points * 20.0 * pixelsPerTwip)));
+}
+
+// Captions follow the old mnemonic rule: "&&" shows one "&", a single "&" marks the next letter
+// (no shortcut here, so it is left out).
+QString CaptionText(const std::string& caption) {
+    QString text;
+    const QString raw = ToQString(caption);
+    for (int i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '&') {
+            if (i + 1 < raw.size() && raw[i + 1] == '&') text += '&';
+            ++i;
+            if (i < raw.size() && raw[i] != '&') text += raw[i];
+            continue;
+        }
+        text += raw[i];
+    }
+    return text;
+}
+
+// Buttons read "&" as a shortcut mark themselves: it is doubled so the text shows as it is.
+QString ButtonText(const std::string& caption) {
+    QString text = CaptionText(caption);
+    text.replace('&', QStringLiteral("&&"));
+    return text;
 }
 
 // Forms name Windows fonts; CJK fonts stand in (fixed pitch where a fixed-pitch one is named).
@@ -117,7 +142,7 @@ void PaintMarkAndText(QAbstractButton& w, bool round) {
                                QPalette::WindowText));
     p.setFont(w.font());
     const QRect text = w.rect().adjusted(mark + mark / 2 + 2, 0, 0, 0);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, w.text());
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString(w.text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
 
 class CheckWidget : public QCheckBox {
@@ -166,7 +191,7 @@ public:
     using QWidget::QWidget;
 
     void set(const kalv::Frame& frame) {
-        caption_ = ToQString(frame.caption);
+        caption_ = CaptionText(frame.caption);
         border_ = frame.border;
         fore_ = ToQColor(frame.foreColor);
         back_ = ToQColor(frame.backColor);
@@ -444,6 +469,99 @@ void FormWindow::sync() {
         ++updatesApplied_;
     }
     syncedRevision_ = form_.revision();
+    if (bus_ != nullptr && !unloaded_ && form_.root().caption.get() != busCaption_) {
+        registerCaption();
+    }
+}
+
+FormWindow::~FormWindow() { leaveBus(); }
+
+void FormWindow::joinBus(kalv::bus::WindowBus& bus) {
+    bus_ = &bus;
+    if (!unloaded_) registerCaption();
+}
+
+void FormWindow::registerCaption() {
+    leaveBus();
+    busCaption_ = form_.root().caption.get();
+    // Null for an empty caption, or one a live window holds already (the first keeps it).
+    registration_ = bus_->Register(busCaption_);
+    if (!registration_) return;
+    notifier_ = new QSocketNotifier(registration_->fd(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { receiveMessages(); });
+}
+
+void FormWindow::leaveBus() {
+    if (notifier_ != nullptr) {
+        // It may be the very notifier whose signal is being handled.
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    registration_.reset();
+}
+
+int FormWindow::busFd() const { return registration_ ? registration_->fd() : -1; }
+
+void FormWindow::drainBus() {
+    if (!registration_) return;
+    for (const kalv::bus::BusMessage& m : registration_->ReadPending()) inbox_.push_back(m);
+    queueDelivery();
+}
+
+void FormWindow::receiveMessages() {
+    if (registration_) {
+        for (const kalv::bus::BusMessage& m : registration_->ReadPending()) inbox_.push_back(m);
+    }
+    deliverNext();
+}
+
+void FormWindow::queueDelivery() {
+    if (inbox_.empty() || deliveryQueued_) return;
+    deliveryQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        deliveryQueued_ = false;
+        deliverNext();
+    });
+}
+
+// One message per turn of the event loop: a handler that runs a nested loop (a modal form)
+// still gets the messages behind its own while that loop runs, in order.
+void FormWindow::deliverNext() {
+    if (unloaded_) inbox_.clear();
+    if (inbox_.empty()) return;
+    const kalv::bus::BusMessage message = inbox_.front();
+    inbox_.pop_front();
+    queueDelivery();
+    deliver(message);
+}
+
+void FormWindow::deliver(const kalv::bus::BusMessage& message) {
+    switch (message.message) {
+        case kalv::WindowMessage::KeyDown:
+            if (form_.onKeyDown) form_.onKeyDown(message.wParam, 0);
+            break;
+        case kalv::WindowMessage::KeyUp:
+            if (form_.onKeyUp) form_.onKeyUp(message.wParam, 0);
+            break;
+        case kalv::WindowMessage::Close:
+            close();
+            break;
+        case kalv::WindowMessage::LeftDoubleClick:
+            if (form_.onDblClick) form_.onDblClick();
+            break;
+    }
+    sync();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        // Nothing more reaches a form that is unloading.
+        leaveBus();
+        if (form_.onUnload) form_.onUnload();
+    }
+    QWidget::closeEvent(event);
 }
 
 void FormWindow::apply(Item& item) {
@@ -467,23 +585,23 @@ void FormWindow::apply(Item& item) {
     switch (c.kind()) {
         case kalv::ControlKind::Label: {
             auto& label = static_cast<QLabel&>(w);
-            label.setText(ToQString(c.caption));
+            label.setText(CaptionText(c.caption));
             label.setAlignment(ToQtAlignment(c.alignment));
             label.setAutoFillBackground(!static_cast<const kalv::Label&>(c).transparent);
             break;
         }
         case kalv::ControlKind::Button:
-            static_cast<QPushButton&>(w).setText(ToQString(c.caption));
+            static_cast<QPushButton&>(w).setText(ButtonText(c.caption));
             break;
         case kalv::ControlKind::CheckBox: {
             auto& check = static_cast<QCheckBox&>(w);
-            check.setText(ToQString(c.caption));
+            check.setText(ButtonText(c.caption));
             check.setChecked(static_cast<const kalv::CheckBox&>(c).value);
             break;
         }
         case kalv::ControlKind::OptionButton: {
             auto& option = static_cast<QRadioButton&>(w);
-            option.setText(ToQString(c.caption));
+            option.setText(ButtonText(c.caption));
             option.setChecked(static_cast<const kalv::OptionButton&>(c).value);
             break;
         }

@@ -6,10 +6,16 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "bus/WindowBus.h"
 #include "forms/Form.h"
+
+class QSocketNotifier;
 
 namespace kalv::qt {
 
@@ -20,8 +26,19 @@ QSize InitialWindowSize(const kalv::Form& form);
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(kalv::Form& form, QWidget* parent = nullptr);
+    ~FormWindow() override;
 
     kalv::Form& form() const { return form_; }
+
+    // Puts the window on the bus under its caption until it closes, following caption changes
+    // (an empty caption is not registered). Messages posted to it reach the form in order of
+    // arrival. The bus must outlive the window.
+    void joinBus(kalv::bus::WindowBus& bus);
+    // The socket messages arrive on, or -1 while the window is not on the bus.
+    int busFd() const;
+    // Takes the queued messages off the socket, so its small queue never fills while the
+    // program blocks; they reach the form once the event loop runs again.
+    void drainBus();
 
     // Brings the widgets of every control changed since the last sync up to date.
     void sync();
@@ -37,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Runs the form's onUnload once, after the window has left the bus.
+    void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -57,6 +76,12 @@ private:
     bool handleMouse(kalv::Control& control, QWidget& widget, QEvent& event);
     void click(kalv::Control& control);
     void dblClick(kalv::Control& control);
+    void registerCaption();
+    void leaveBus();
+    void receiveMessages();
+    void deliverNext();
+    void queueDelivery();
+    void deliver(const kalv::bus::BusMessage& message);
 
     kalv::Form& form_;
     std::vector<Item> items_;
@@ -69,6 +94,14 @@ private:
     bool passingToTextBox_ = false;
     QTimer poll_;
     bool activated_ = false;
+    bool unloaded_ = false;
+    kalv::bus::WindowBus* bus_ = nullptr;
+    std::string busCaption_;  // the caption last registered, or tried
+    std::unique_ptr<kalv::bus::WindowRegistration> registration_;
+    QSocketNotifier* notifier_ = nullptr;
+    // Received but not yet delivered.
+    std::deque<kalv::bus::BusMessage> inbox_;
+    bool deliveryQueued_ = false;
 };
 
 }  // namespace kalv::qt

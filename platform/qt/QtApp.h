@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "forms/Form.h"
 #include "host/Host.h"
@@ -11,11 +12,14 @@ namespace kalv::qt {
 
 struct AppOptions {
     bool fullScreen = false;
+    // When set, a second copy of the program ends at once with exit code 0.
+    std::string singleInstanceName;
 };
 
 using FormFactory = std::function<std::unique_ptr<kalv::Form>(kalv::Host&)>;
 
-// Shows the form made by makeMainForm and runs until its window is closed; returns the exit code.
+// Shows the form made by makeMainForm, on the window bus under its caption, and runs until its
+// window is closed; returns the exit code.
 int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
                    const AppOptions& options);
 

@@ -1,5 +1,7 @@
 #include "qt/QtHost.h"
 
+#include <poll.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -9,7 +11,6 @@
 #include <QScreen>
 #include <QUrl>
 #include <memory>
-#include <thread>
 
 #include "forms/Form.h"
 #include "qt/X11Keyboard.h"
@@ -41,7 +42,13 @@ private:
 
 }  // namespace
 
+QtHost::QtHost() : bus_(kalv::bus::DefaultBusFolder()) {}
+
+QtHost::QtHost(const std::filesystem::path& busFolder) : bus_(busFolder) {}
+
 void QtHost::attach(FormWindow& window) { windows_.emplace_back(&window); }
+
+void QtHost::publish(FormWindow& window) { window.joinBus(bus_); }
 
 std::int64_t QtHost::nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -87,7 +94,25 @@ void QtHost::wait(int ms) {
     for (const auto& window : windows_) {
         if (window) window->repaint();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    // Messages posted meanwhile are kept for later, not left to fill the windows' queues.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        std::vector<pollfd> fds;
+        std::vector<FormWindow*> owners;
+        for (const auto& window : windows_) {
+            if (window && window->busFd() >= 0) {
+                fds.push_back({window->busFd(), POLLIN, 0});
+                owners.push_back(window);
+            }
+        }
+        if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0) continue;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if ((fds[i].revents & POLLIN) != 0) owners[i]->drainBus();
+        }
+    }
 }
 
 void QtHost::doEvents() {
@@ -95,13 +120,13 @@ void QtHost::doEvents() {
     syncWindows();
 }
 
-kalv::WindowHandle QtHost::findWindow(const std::string&) {
-    // Nothing is registered on the window bus yet, so no window is ever found.
-    return {};
+kalv::WindowHandle QtHost::findWindow(const std::string& caption) {
+    return bus_.FindWindowByCaption(caption);
 }
 
-void QtHost::postMessage(kalv::WindowHandle, kalv::WindowMessage, int, int) {
-    // Nothing is registered on the window bus yet, so there is no one to deliver to.
+bool QtHost::postMessage(kalv::WindowHandle window, kalv::WindowMessage message, int wParam,
+                         int lParam) {
+    return bus_.PostMessage(window, message, wParam, lParam);
 }
 
 void QtHost::beep() { QApplication::beep(); }
@@ -128,6 +153,7 @@ void QtHost::showModal(kalv::Form& form) {
     geometry.moveCenter(area.center());
     window->setGeometry(geometry);
     attach(*window);
+    publish(*window);
     window->show();
     window->activateWindow();
     loop.exec();

@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
+#include "bus/WindowBus.h"
 #include "host/Host.h"
 #include "qt/FormWindow.h"
 
@@ -14,9 +16,16 @@ namespace kalv::qt {
 
 class QtHost : public kalv::Host {
 public:
+    // On the user's window bus.
+    QtHost();
+    // On the bus in the given folder.
+    explicit QtHost(const std::filesystem::path& busFolder);
+
     // A window brought up to date after timer callbacks, doEvents, waits and message boxes.
     // It is forgotten when it is destroyed.
     void attach(FormWindow& window);
+    // Puts a top-level window on the bus under its caption, while it is open.
+    void publish(FormWindow& window);
 
     std::int64_t nowMs() override;
     std::chrono::system_clock::time_point wallNow() override;
@@ -25,11 +34,12 @@ public:
     void wait(int ms) override;
     void doEvents() override;
     kalv::WindowHandle findWindow(const std::string& caption) override;
-    void postMessage(kalv::WindowHandle window, kalv::WindowMessage message, int wParam,
+    bool postMessage(kalv::WindowHandle window, kalv::WindowMessage message, int wParam,
                      int lParam) override;
     void beep() override;
     void messageBox(const std::string& text, const std::string& title) override;
-    // An application-modal window over the active window, torn down when the form closes.
+    // An application-modal window over the active window, on the bus while it is up, torn down
+    // when the form closes.
     void showModal(kalv::Form& form) override;
     // Closes every attached window showing the form: a modal one ends its showing, the main
     // one ends the program. A form without a window is left alone.
@@ -51,6 +61,7 @@ private:
     void syncWindows();
     QWidget* activeWindow();
 
+    kalv::bus::WindowBus bus_;
     QObject timerOwner_;
     std::unordered_map<const kalv::Timer*, TimerSlot> timers_;
     std::vector<QPointer<FormWindow>> windows_;

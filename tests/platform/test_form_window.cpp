@@ -114,7 +114,8 @@ TEST_F(FormWindowTest, ShowsEveryControlAsTheFormSaysUntilItChanges) {
     EXPECT_EQ(title->toolTip(), "The title");
     EXPECT_TRUE(title->isVisible());
     EXPECT_FALSE(widget<QLabel>(form.lblHidden)->isVisible());
-    EXPECT_EQ(widget<QPushButton>(form.btnStart)->text(), "&Start");
+    // The caption's "&" marks a letter, shown without the mark and never a shortcut.
+    EXPECT_EQ(widget<QPushButton>(form.btnStart)->text(), "Start");
     EXPECT_TRUE(widget<QPushButton>(form.btnStart)->isEnabled());
     EXPECT_FALSE(widget<QPushButton>(form.btnOff)->isEnabled());
     EXPECT_FALSE(widget<QCheckBox>(form.chkSound)->isChecked());

@@ -1,6 +1,7 @@
 // The scoring program's main window rendered offscreen and played from the keyboard and mouse.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -175,6 +176,16 @@ TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
         EXPECT_EQ(form.fraTempMarks.left.get(), players == 2 ? 12120 : 120);
         ExpectTidyBoard(window, form);
     }
+}
+
+TEST_F(RenderedMainWindow, DoubledAmpersandShowsOnce) {
+    window.sync();
+    // A button shows "&&" as one "&"; the form's caption doubles it to say "a plain &".
+    auto* awards = qobject_cast<QAbstractButton*>(window.widgetFor(form.chkAwards));
+    ASSERT_NE(awards, nullptr);
+    EXPECT_EQ(awards->text(), "Display AWARDS&&FEATS");
+    form.lblFooter.caption = "A&&B &C";
+    EXPECT_EQ(Text(form.lblFooter), "A&B C");
 }
 
 TEST_F(RenderedMainWindow, ZeroOneBoardIsTidy) {

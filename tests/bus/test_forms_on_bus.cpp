@@ -1,0 +1,222 @@
+// Forms shown by the Qt side are windows on the bus: found by caption, fed posted messages.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempFolder.h"
+#include "bus/WindowBus.h"
+#include "qt/FormWindow.h"
+#include "qt/QtHost.h"
+
+namespace kalv::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Logs every event it gets and shows the last one in a label.
+class EchoForm : public Form {
+public:
+    EchoForm(Host& host, const std::string& caption, std::vector<std::string>& log)
+        : Form(host, "frmEcho", 3000, 1500), log_(log) {
+        root().caption = caption;
+        lblLast.move(0, 0, 3000, 300);
+        onKeyDown = [this](int code, int shift) {
+            note("down " + std::to_string(code) + " " + std::to_string(shift));
+            if (keyDown) keyDown(code);
+        };
+        onKeyUp = [this](int code, int shift) {
+            note("up " + std::to_string(code) + " " + std::to_string(shift));
+        };
+        onDblClick = [this] { note("dblclick"); };
+        onUnload = [this] { ++unloads; };
+    }
+
+    Label lblLast{this, "lblLast"};
+    std::function<void(int)> keyDown;
+    int unloads = 0;
+
+private:
+    void note(const std::string& entry) {
+        log_.push_back(entry);
+        lblLast.caption = entry;
+    }
+    std::vector<std::string>& log_;
+};
+
+class FormsOnTheBus : public ::testing::Test {
+protected:
+    test::TempFolder temp;
+    fs::path folder = temp.path() / "bus";
+    QtHost host{folder};
+    bus::WindowBus companion{folder};  // another program on the same bus
+    std::vector<std::string> log;
+};
+
+TEST_F(FormsOnTheBus, PostedMessagesReachTheFormInOrderOfArrivalAndShowAtOnce) {
+    EchoForm form(host, "Echo", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    window.show();
+
+    const WindowHandle echo = companion.FindWindowByCaption("Echo");
+    ASSERT_TRUE(echo);
+    EXPECT_TRUE(companion.PostMessage(echo, WindowMessage::KeyDown, 13, 99));
+    EXPECT_TRUE(companion.PostMessage(echo, WindowMessage::KeyUp, 13, 0));
+    EXPECT_TRUE(companion.PostMessage(echo, WindowMessage::LeftDoubleClick, 0, 0));
+    EXPECT_TRUE(companion.PostMessage(echo, WindowMessage::KeyDown, 220, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() == 4; }, 2000));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 13 0", "up 13 0", "dblclick", "down 220 0"}));
+    EXPECT_EQ(static_cast<QLabel*>(window.widgetFor(form.lblLast))->text(), "down 220 0");
+}
+
+TEST_F(FormsOnTheBus, TheRegistrationFollowsTheCaption) {
+    EchoForm form(host, "　", log);
+    FormWindow window(form);
+    host.publish(window);
+    const WindowHandle blank = host.findWindow("　");
+    ASSERT_TRUE(blank);
+
+    form.root().caption = "Kalvendo";
+    window.sync();
+    EXPECT_FALSE(companion.FindWindowByCaption("　"));
+    EXPECT_FALSE(host.postMessage(blank, WindowMessage::KeyDown, 1, 0));
+    EXPECT_TRUE(host.postMessage(host.findWindow("Kalvendo"), WindowMessage::KeyDown, 2, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.empty(); }, 2000));
+    EXPECT_EQ(log, std::vector<std::string>{"down 2 0"});
+
+    form.root().caption = "";
+    window.sync();
+    EXPECT_TRUE(companion.LiveCaptions().empty()) << "an empty caption is not on the bus";
+
+    // A caption a live window holds stays with that window.
+    auto holder = companion.Register("Held");
+    form.root().caption = "Held";
+    window.sync();
+    EXPECT_TRUE(
+        companion.PostMessage(companion.FindWindowByCaption("Held"), WindowMessage::KeyDown, 3, 0));
+    EXPECT_EQ(holder->ReadPending().size(), 1u);
+}
+
+TEST_F(FormsOnTheBus, ACloseRequestClosesTheWindowAsItsUserWouldAndUnloadsOnce) {
+    EchoForm form(host, "Closing", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    window.show();
+    bool stillFoundInUnload = true;
+    form.onUnload = [&] {
+        ++form.unloads;
+        stillFoundInUnload = static_cast<bool>(companion.FindWindowByCaption("Closing"));
+    };
+
+    const WindowHandle closing = companion.FindWindowByCaption("Closing");
+    EXPECT_TRUE(companion.PostMessage(closing, WindowMessage::Close, 0, 0));
+    EXPECT_TRUE(companion.PostMessage(closing, WindowMessage::KeyDown, 1, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.unloads, 1);
+    EXPECT_FALSE(stillFoundInUnload) << "the window leaves the bus before its form unloads";
+    EXPECT_TRUE(log.empty()) << "nothing reaches a closed window";
+    EXPECT_FALSE(companion.FindWindowByCaption("Closing"));
+
+    window.close();
+    form.root().caption = "Reopened?";
+    window.sync();
+    EXPECT_EQ(form.unloads, 1);
+    EXPECT_TRUE(companion.LiveCaptions().empty());
+}
+
+TEST_F(FormsOnTheBus, AModalFormIsOnTheBusWhileTheMainWindowKeepsGettingItsMessages) {
+    EchoForm mainForm(host, "Main", log);
+    FormWindow mainWindow(mainForm);
+    host.attach(mainWindow);
+    host.publish(mainWindow);
+    mainWindow.show();
+
+    std::vector<std::string> askLog;
+    EchoForm ask(host, "Choose", askLog);
+    ask.keyDown = [&](int) { log.push_back("ask got a key"); };
+    mainForm.keyDown = [&](int code) {
+        if (code == 1) {
+            host.showModal(ask);
+            log.push_back("modal over");
+        } else if (code == 2) {
+            // The program posts to its own modal window, as a companion would.
+            const WindowHandle choose = host.findWindow("Choose");
+            log.push_back(choose ? "Choose found" : "Choose missing");
+            host.postMessage(choose, WindowMessage::KeyDown, 7, 0);
+            host.postMessage(choose, WindowMessage::Close, 0, 0);
+        }
+    };
+    // Ends a showing that would otherwise never end, so a failure cannot hang the run.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        log.push_back("watchdog");
+        host.closeForm(ask);
+    });
+    watchdog.start(3000);
+
+    // Both arrive together; the second is for the main window while the first's modal is up.
+    const WindowHandle main = companion.FindWindowByCaption("Main");
+    EXPECT_TRUE(companion.PostMessage(main, WindowMessage::KeyDown, 1, 0));
+    EXPECT_TRUE(companion.PostMessage(main, WindowMessage::KeyDown, 2, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() >= 5; }, 5000))
+        << ::testing::PrintToString(log);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 1 0", "down 2 0", "Choose found",
+                                             "ask got a key", "modal over"}));
+    EXPECT_EQ(askLog, std::vector<std::string>{"down 7 0"});
+    EXPECT_EQ(ask.unloads, 1);
+    EXPECT_FALSE(companion.FindWindowByCaption("Choose"));
+    EXPECT_TRUE(companion.FindWindowByCaption("Main"));
+}
+
+TEST_F(FormsOnTheBus, WhileTheProgramWaitsMessagesAreKeptNotDroppedAndComeAfterwards) {
+    EchoForm form(host, "Waiting", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+
+    // Far more messages than a socket's queue holds, from another program, during one wait.
+    constexpr int kMessages = 40;
+    std::atomic<int> posted{0};
+    std::atomic<bool> queueFull{false};
+    std::thread companionThread([&] {
+        bus::WindowBus other{folder};
+        const WindowHandle waiting = other.FindWindowByCaption("Waiting");
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (posted < kMessages && std::chrono::steady_clock::now() < giveUp) {
+            if (other.PostMessage(waiting, WindowMessage::KeyDown, posted, 0)) {
+                ++posted;
+            } else {
+                queueFull = true;
+                std::this_thread::yield();
+            }
+        }
+    });
+    // No events run here, so the socket fills up before the wait begins.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!queueFull && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(queueFull);
+    host.wait(1000);
+    const int postedDuringWait = posted;
+    companionThread.join();
+    EXPECT_EQ(postedDuringWait, kMessages);
+    EXPECT_TRUE(log.empty()) << "nothing runs during a wait";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() == kMessages; }, 2000));
+    for (int i = 0; i < kMessages; ++i) EXPECT_EQ(log[i], "down " + std::to_string(i) + " 0");
+}
+
+}  // namespace
+}  // namespace kalv::qt
