@@ -189,6 +189,7 @@ private:
     void EndHold();
     void NewGamePreparation();
     void SaveGameOptions();
+    void SaveMenuState();
     void LoadGameOptions(bool withList);
     void RedrawGame();
     void ForceRoboOptions();

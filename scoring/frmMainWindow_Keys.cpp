@@ -54,6 +54,8 @@ void frmMainWindow::Form_Activate() {
 // again once a second while either still shows its window (at most 11 times).
 void frmMainWindow::Form_Unload() {
     for (Timer* timer : timers()) timer->interval = 0;
+    // However the window closes, the menu's choices are there at the next start.
+    if (g.iGameKind != 0) SaveMenuState();
     ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ED);
     SetScrollLamp(false);
     auto askToClose = [this] {

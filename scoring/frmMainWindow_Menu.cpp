@@ -288,6 +288,17 @@ void frmMainWindow::tmrMainMenuRefresh_Timer() {
     btnStart.backColor = colors::ButtonFace;
 }
 
+// The game, the players and the menu's boxes, for the next start.
+void frmMainWindow::SaveMenuState() {
+    WriteProfileValue("GAMETYPE", "LASTGAME", TwoDigits(g.iGameKind));
+    WriteProfileValue("GAMETYPE", "PLAYERS", std::to_string(SelectedPlayers()));
+    if (!chkRobo.value) SaveGameOptions();
+    WriteProfileValue("AWARDS", "DISABLE", chkAwards.value ? "1" : "0");
+    WriteProfileValue("AWARDS", "SOUNDOFF", chkSound.value ? "1" : "0");
+    WriteProfileValue("GAMETYPE", "MAXROUND", chkDispTotal.value ? "1" : "0");
+    WriteProfileValue("GAMETYPE", "INPUTNAME", chkInputName.value ? "1" : "0");
+}
+
 void frmMainWindow::btnExit_Click() {
     btnExit.enabled = false;
     btnMenu.enabled = false;
@@ -302,13 +313,7 @@ void frmMainWindow::btnExit_Click() {
         }
     }
     root().enabled = false;
-    WriteProfileValue("GAMETYPE", "LASTGAME", TwoDigits(g.iGameKind));
-    WriteProfileValue("GAMETYPE", "PLAYERS", std::to_string(SelectedPlayers()));
-    if (!chkRobo.value) SaveGameOptions();
-    WriteProfileValue("AWARDS", "DISABLE", chkAwards.value ? "1" : "0");
-    WriteProfileValue("AWARDS", "SOUNDOFF", chkSound.value ? "1" : "0");
-    WriteProfileValue("GAMETYPE", "MAXROUND", chkDispTotal.value ? "1" : "0");
-    WriteProfileValue("GAMETYPE", "INPUTNAME", chkInputName.value ? "1" : "0");
+    SaveMenuState();
     tmrBlink.enabled = false;
     tmrKeyScan.enabled = false;
     SetHitHold(false);

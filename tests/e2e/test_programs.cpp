@@ -175,5 +175,45 @@ TEST_F(Programs, KalvendoFindsTheDriverLightsItsLampsAndClosesOnRequest) {
     EXPECT_TRUE(bus.LiveCaptions().empty());
 }
 
+TEST_F(Programs, MenuChoicesMadeFromTheBoardAreThereAtTheNextStart) {
+    // In the shipped menu cricket stands at position 7: triple 7 (F7) chooses it. Double 3 (D)
+    // chooses three players; double 20 (/) lets single 1 (1) check CUT THROAT.
+    constexpr int kT07 = 118;
+    constexpr int kD03 = 'D';
+    constexpr int kD20 = 191;
+    constexpr int kS01 = '1';
+    auto runAndClose = [&](const std::string& name, const std::vector<int>& keys) {
+        auto kalvendo = startKalvendo(name);
+        WindowHandle main;
+        ASSERT_TRUE(WaitUntil(
+            [&] { return static_cast<bool>(main = bus.FindWindowByCaption(MainCaption)); }, 10s))
+            << kalvendo->err();
+        for (int key : keys) {
+            std::this_thread::sleep_for(kThrowPace);
+            press(main, key);
+        }
+        std::this_thread::sleep_for(kThrowPace);
+        EXPECT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
+        EXPECT_EQ(kalvendo->waitExit(10s), 0) << kalvendo->err();
+    };
+    auto value = [&](const std::string& key) {
+        const std::regex line("(^|\n)" + key + "= ?([^\r\n]*)");
+        std::smatch match;
+        const std::string ini = ReadFile(home / "KALVENDO.ini");
+        return std::regex_search(ini, match, line) ? match[2].str() : std::string("missing");
+    };
+
+    runAndClose("first", {kT07, kD03, kD20, kS01});
+    EXPECT_EQ(value("LASTGAME"), "08");
+    EXPECT_EQ(value("PLAYERS"), "3");
+    EXPECT_EQ(value("OPTION080"), "1");
+
+    // A start that restored them writes the same choices back when it closes.
+    runAndClose("second", {});
+    EXPECT_EQ(value("LASTGAME"), "08");
+    EXPECT_EQ(value("PLAYERS"), "3");
+    EXPECT_EQ(value("OPTION080"), "1");
+}
+
 }  // namespace
 }  // namespace kalv

@@ -184,6 +184,18 @@ TEST_F(Menu, WholeMenuFromTheBoard) {
     EXPECT_EQ(w.g.iPlayers, 4);
     EXPECT_TRUE(w.cri.bCutThroat);
     EXPECT_FALSE(w.chkEnableSingleOpe.value);
+
+    // Player 1 needs only the 20: the triple 20 key wins it, START leaves the result screen.
+    w.cri.iMarks[1] = {2, 3, 3, 3, 3, 3, 3};
+    host.advance(w.settings.BUSYTIME);
+    Key(220);
+    ASSERT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
+    host.advance(w.settings.BUSYTIME);
+    Key(kEnter);
+    EXPECT_FALSE(w.picBackFrame.visible);
+    EXPECT_TRUE(w.btnGameChg[1].isShown());
+    EXPECT_EQ(w.lblGameType.caption.get(), "  NORMAL CRICKET");
 }
 
 TEST_F(Menu, ExitSavesTheMenuAndTheNextStartRestoresIt) {
