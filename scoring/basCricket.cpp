@@ -65,14 +65,12 @@ void NewGame(frmMainWindow& w) {
     w.ShowBoard(true);
 }
 
-void CloseRound(frmMainWindow& w) {
-    GameState& g = w.g;
-    const int p = g.iCurPlayer;
-    w.StoreCurrentRound(p, g.iRound);
+// The round's darts and each dart's marks go into the player's history.
+void StoreRound(frmMainWindow& w, int p, int r) {
+    w.StoreCurrentRound(p, r);
     for (int d = 1; d <= 3; ++d) {
         const auto& marks = w.cri.iDartMarks[static_cast<std::size_t>(d)];
-        w.cri.iDartMarkHist[p][g.iRound][d] =
-            static_cast<std::int16_t>(std::accumulate(marks.begin(), marks.end(), 0));
+        w.cri.iDartMarkHist[p][r][d] = static_cast<std::int16_t>(std::accumulate(marks.begin(), marks.end(), 0));
     }
 }
 
@@ -249,7 +247,7 @@ void StartCricket(frmMainWindow& w, bool bRetry) {
     GameState& g = w.g;
     w.StartRoutinePrologue();
     if (g.iCurPlayer != 0) {
-        CloseRound(w);
+        StoreRound(w, g.iCurPlayer, g.iRound);
         if (!bRetry) MoveTurnOn(g, w.cri);
     } else {
         NewGame(w);
@@ -376,11 +374,7 @@ void HitCricket(frmMainWindow& w, const std::string& code, int p, int r, int d) 
 void EndCricket(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
     GameState& g = w.g;
     CricketState& c = w.cri;
-    w.StoreCurrentRound(a, b);
-    for (int d = 1; d <= 3; ++d) {
-        const auto& marks = c.iDartMarks[static_cast<std::size_t>(d)];
-        c.iDartMarkHist[a][b][d] = static_cast<std::int16_t>(std::accumulate(marks.begin(), marks.end(), 0));
-    }
+    StoreRound(w, a, b);
     c.bCricketOver = true;
 
     const int winner = Winner(w);
@@ -400,9 +394,7 @@ void EndCricket(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
 
         g.strGameCode[p] = code;
         std::string text = name + (g.bHandicap ? " [Handycap]" : "") + "\r\n";
-        text += "Player:" + std::to_string(p) + " (" + w.strPlayerName[p] + ")";
-        if (p == winner) text += " [WIN]";
-        text += "\r\n";
+        text += w.PlayerResultLine(p, winner);
         text += " SCORE:" + std::to_string(g.iScore[p]) + "\r\n";
         text += "     AVERAGE MARK PER DART = " + FormatFixed(perDart, 1, 3, true) +
                 " (100%STATS[Mark Per Dart])\r\n";

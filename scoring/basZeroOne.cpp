@@ -279,9 +279,7 @@ void EndZeroOne(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
 
         g.strGameCode[p] = GameCode(g, p);
         std::string text = GameName(w, p) + "\r\n";
-        text += "Player:" + std::to_string(p) + " (" + w.strPlayerName[p] + ")";
-        if (p == winner) text += " [WIN]";
-        text += "\r\n";
+        text += w.PlayerResultLine(p, winner);
         text += " SCORE:" + std::to_string(g.iScore[p]) + "\r\n";
         // A player with no counted darts (every round a bust) has no average to divide out.
         const double average =

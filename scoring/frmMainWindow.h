@@ -166,6 +166,8 @@ public:
     // the footer names the winner and the game's closing figure.
     void CommonGameEnd(int shownPlayer, int winner, const std::string& closingFigure);
     void StoreCurrentRound(int player, int round);
+    // The result text's player line: "Player:2 (name)", with " [WIN]" for the winner.
+    std::string PlayerResultLine(int player, int winner) const;
     void HideMenuControls();
     void ShowBoard(bool visible);
     // Swaps the cricket board (numbers, mark columns, round marks) with the figures of the

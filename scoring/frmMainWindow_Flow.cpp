@@ -217,6 +217,11 @@ void frmMainWindow::StoreCurrentRound(int player, int round) {
     }
 }
 
+std::string frmMainWindow::PlayerResultLine(int player, int winner) const {
+    return "Player:" + std::to_string(player) + " (" + strPlayerName[player] + ")" +
+           (player == winner ? " [WIN]" : "") + "\r\n";
+}
+
 void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string& closingFigure) {
     g.bRoboTurn = false;
     g.bRobo2Turn = false;
