@@ -357,6 +357,7 @@ void frmMainWindow::ChooseRounds() {
     const int r = frmDialog.ShowModal();
     if (r > 3 && r < 31) {
         g.iMaxRound = static_cast<std::int16_t>(r);
+        iExtendRounds = r;
         WriteProfileValue("GAMETYPE", key, std::to_string(r));
         if (r != standard) g.bRoundChanged = true;
     }

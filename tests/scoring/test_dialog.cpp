@@ -112,6 +112,11 @@ TEST_F(Dialog, RoundExtendChoosesTheRoundsOfAZeroOneGame) {
     EXPECT_EQ(w.g.iMaxRound, 16);
     EXPECT_TRUE(w.g.bRoundChanged);
     EXPECT_EQ(ReadProfileValue("GAMETYPE", "OPTION06X"), "16");
+    // Changing the game in the menu keeps the count chosen.
+    w.btnMenu_Click();
+    w.SelectGame(1);
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "OPTION06X"), "16");
+    w.SelectGame(0);
 
     // The next game offers the remembered count; taking the standard count again is logged.
     w.btnMenu_Click();
