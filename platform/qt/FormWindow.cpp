@@ -361,6 +361,17 @@ QSize InitialWindowSize(const kalv::Form& form) {
                  static_cast<int>(std::lround(height * factor)));
 }
 
+QSize ModalWindowSize(const kalv::Form& form, const FormWindow* owner, QSize room) {
+    const double width = form.width() / 15.0;
+    const double height = form.height() / 15.0;
+    double factor = 2.0 * (owner != nullptr ? owner->scale() : 1.0);
+    if (!room.isEmpty()) {
+        factor = std::min({factor, 0.9 * room.width() / width, 0.9 * room.height() / height});
+    }
+    return QSize(static_cast<int>(std::lround(width * factor)),
+                 static_cast<int>(std::lround(height * factor)));
+}
+
 FormWindow::FormWindow(kalv::Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     setAutoFillBackground(true);
     // The board's keys arrive as key presses; an input method would compose them instead.

@@ -21,6 +21,10 @@ namespace kalv::qt {
 
 // The form's design size in pixels, shrunk in proportion when the screen is smaller.
 QSize InitialWindowSize(const kalv::Form& form);
+// A question asked of players at the board: twice the owner window's scale, as large as the
+// room allows.
+class FormWindow;
+QSize ModalWindowSize(const kalv::Form& form, const FormWindow* owner, QSize room);
 
 // The form must outlive its window.
 class FormWindow : public QWidget {

@@ -149,7 +149,7 @@ void QtHost::showModal(kalv::Form& form) {
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         area = screen->availableGeometry();
     }
-    QRect geometry(QPoint(), InitialWindowSize(form));
+    QRect geometry(QPoint(), ModalWindowSize(form, dynamic_cast<FormWindow*>(over), area.size()));
     geometry.moveCenter(area.center());
     window->setGeometry(geometry);
     attach(*window);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -147,7 +149,10 @@ TEST_F(QtHostModal, AModalFormIsADialogOverTheActiveWindowUntilItClosesItself) {
     };
     host.showModal(ask);
     EXPECT_EQ(title, "Choose");
-    EXPECT_EQ(size, QSize(200, 100));
+    // Twice the owner's scale, so a question reads from the throwing line, but within the owner.
+    const double factor = std::min({2.0 * mainWindow.scale(), 0.9 * 600 / 200, 0.9 * 400 / 100});
+    EXPECT_NEAR(size.width(), 200 * factor, 1);
+    EXPECT_NEAR(size.height(), 100 * factor, 1);
     EXPECT_LE(offCentre.manhattanLength(), 1);
     EXPECT_EQ(parent, &mainWindow);
     EXPECT_TRUE(shown.isNull()) << "the window is destroyed once the form is closed";
