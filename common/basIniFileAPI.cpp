@@ -71,6 +71,12 @@ int ProfileInt(std::string_view text) {
     return static_cast<int>(std::clamp(rounded, lo, hi));
 }
 
+std::string_view TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string TwoDigits(int n) {
     std::string digits = std::to_string(n);
     if (n >= 0 && n < 10) digits.insert(digits.begin(), '0');

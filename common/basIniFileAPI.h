@@ -28,6 +28,9 @@ double ProfileNumber(std::string_view text);
 // The same, rounded to a whole number (halves to even) and kept within the int range.
 int ProfileInt(std::string_view text);
 
+// The text without the blanks around it.
+std::string_view TrimSpaces(std::string_view text);
+
 // A number as at least two digits with a leading zero ("06").
 std::string TwoDigits(int n);
 

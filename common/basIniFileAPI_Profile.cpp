@@ -21,12 +21,6 @@ std::string_view CutWhole(std::string_view text, std::size_t limit) {
     return text.substr(0, cut);
 }
 
-std::string_view TrimSpaces(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 std::string ReadProfileValue(std::string_view section, std::string_view key,

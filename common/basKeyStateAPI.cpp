@@ -48,9 +48,7 @@ KeyCodeMap& Keys() {
 }
 
 LockWish ParseLockWish(std::string value) {
-    const auto first = value.find_first_not_of(' ');
-    const auto last = value.find_last_not_of(' ');
-    value = first == std::string::npos ? "" : value.substr(first, last - first + 1);
+    value = std::string(TrimSpaces(value));
     for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (value == "ON") return LockWish::On;
     if (value == "OFF") return LockWish::Off;

@@ -39,12 +39,6 @@ const ZeroOneKind& KindRow(GameKind kind) {
     return kZeroOneKinds[1];
 }
 
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The in and out hints of the current player, each later one replacing an earlier one.
 void ShowInOutHint(frmMainWindow& w) {
     const GameState& g = w.g;
@@ -134,7 +128,7 @@ int CountDarts(const GameState& g, int p, int lastRound, int lastDart) {
 std::string GameName(const frmMainWindow& w, int p) {
     const GameState& g = w.g;
     std::string name = g.bHandicap ? "ZERO ONE [Handycap] " : "ZERO ONE ";
-    name += Trim(GameKindOf(g.iGameKind).title);
+    name += TrimSpaces(GameKindOf(g.iGameKind).title);
     name += g.bFatBull ? " [ FatBull " : g.bNoBull[p] ? " [ NoBulls " : " [ BullSeparate ";
     if (g.bDblInSet[p]) name += "DoubleIn ";
     else if (g.bMstInSet[p]) name += "MasterIn ";

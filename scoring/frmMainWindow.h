@@ -18,6 +18,8 @@ public:
     // Design size of the window in twips (1024 x 768 pixels at 15 twips a pixel).
     static constexpr int kWidth = 15360;
     static constexpr int kHeight = 11520;
+    // The hold after every judged hit, in ms.
+    static constexpr int kHitHoldMs = 500;
 
     explicit frmMainWindow(Host& host, Settings settings = {},
                            GameMenu menu = GameMenu::KindOrder());

@@ -12,12 +12,6 @@
 
 namespace kalv {
 
-namespace {
-
-constexpr int kHitHoldMs = 500;
-
-}  // namespace
-
 const GameRoutines* RoutinesOf(GameKind kind) {
     static const GameRoutines zeroOne{StartZeroOne, HitZeroOne, EndZeroOne};
     static const GameRoutines cricket{StartCricket, HitCricket, EndCricket};

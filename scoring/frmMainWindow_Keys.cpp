@@ -14,7 +14,6 @@ namespace kalv {
 
 namespace {
 
-constexpr int kHitHoldMs = 500;
 constexpr auto kStuckRepeat = std::chrono::seconds(5);
 
 bool IsIgnoredCode(int keyCode) { return keyCode >= 240 && keyCode <= 242; }
