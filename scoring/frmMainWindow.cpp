@@ -13,26 +13,6 @@ constexpr Color kBoardBack = colors::Black;
 constexpr Color kHeaderBack = 0x00602000;  // dark blue band over the figures
 constexpr Color kFigure = colors::White;
 constexpr Color kPadBack = 0x00303030;
-// The cricket board: seven rows of marks beside the number column.
-constexpr int kCricketRowTop = 480;
-constexpr int kCricketRowStep = 720;
-constexpr int kMarkBox = 680;
-constexpr int kNumberLeft = 4200;
-constexpr int kNumberWidth = 2400;
-// Figures and mark columns stand elsewhere in cricket; the other games put them back.
-constexpr int kRoundLeft = 120;
-constexpr int kDartLeft = 10065;
-constexpr int kFigureTop = 600;
-
-
-void Style(Control& c, Color fore, Color back, double size, Align align = Align::Center,
-           bool bold = true) {
-    c.foreColor = fore;
-    c.backColor = back;
-    c.fontSize = size;
-    c.alignment = align;
-    c.fontBold = bold;
-}
 
 }  // namespace
 
@@ -45,6 +25,9 @@ frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu game
     root().backColor = colors::Black;
     tmrStartBusy.interval = settings.BUSYTIME;
     Layout();
+    for (const GameFamily* family : GameFamilies()) {
+        if (family->makePanel) panels_.emplace_back(family, family->makePanel(*this));
+    }
     WireEvents();
     g.iGameKind = settings.LASTGAME;
     g.iMenuPos = menu.PositionOf(g.iGameKind);
@@ -53,14 +36,13 @@ frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu game
     if (settings.DSPALLSCORE_COLOR > 0) lblScoreAll.foreColor = static_cast<Color>(settings.DSPALLSCORE_COLOR);
     tmrMainMenuRefresh.enabled = true;
     btnExit.enabled = false;
-    SelectGame(3);
+    SelectGame(select::Redraw);
     ShowMainMenu();
 }
 
 void frmMainWindow::Layout() {
     LayoutMenu();
     LayoutBoard();
-    LayoutCricket();
     LayoutDirectInput();
 
     lblMessage.move(240, 10560, 2160, 420);
@@ -183,9 +165,9 @@ void frmMainWindow::LayoutBoard() {
     // The figures stand under the words of the one-line header.
     board(lblHeader[1], 120, 120, 15120, 480);
     Style(lblHeader[1], kFigure, kHeaderBack, 22, Align::Left);
-    board(lblRound, kRoundLeft, kFigureTop, 2400, 1140);
+    board(lblRound, 120, 600, 2400, 1140);
     board(lblRoundScore, 4545, 600, 4920, 1140);
-    board(lblDart, kDartLeft, kFigureTop, 4920, 1140);
+    board(lblDart, 10065, 600, 4920, 1140);
     for (Label* l : {&lblRound, &lblRoundScore, &lblDart}) Style(*l, kFigure, kBoardBack, 54);
 
     board(lblShootAt, 120, 1740, 15120, 420);
@@ -210,76 +192,6 @@ void frmMainWindow::LayoutBoard() {
     }
     board(lblFooter, 120, 9420, 15120, 900);
     Style(lblFooter, kFigure, kBoardBack, 36);
-}
-
-void frmMainWindow::LayoutCricket() {
-    lblCricketHeader.parent = &picBackFrame;
-    lblCricketHeader.caption = "ROUND          DART";
-    lblCricketHeader.move(10920, 120, 4200, 480);
-    Style(lblCricketHeader, kFigure, kHeaderBack, 22);
-    lblCricketHeader.visible = false;
-    static constexpr const char* kNumbers[] = {"20", "19", "18", "17", "16", "15", "BULL"};
-    for (int n = 0; n < 7; ++n) {
-        const int top = kCricketRowTop + n * kCricketRowStep;
-        Label& number = lblNumber[n];
-        number.parent = &picBackFrame;
-        number.caption = kNumbers[n];
-        number.move(kNumberLeft, top, kNumberWidth, kMarkBox);
-        Style(number, colors::White, colors::Black, 36);
-        number.visible = false;
-        Label& strike = lblCloseLine[n];
-        strike.parent = &picBackFrame;
-        strike.move(kNumberLeft + 120, top + kMarkBox / 2 - 30, kNumberWidth - 240, 60);
-        strike.backColor = colors::Gray;
-        strike.visible = false;
-        for (int p = 1; p <= 4; ++p) {
-            PictureBox& box = MarkBox(p, n);
-            box.parent = &picBackFrame;
-            box.move(0, top, kMarkBox, kMarkBox);
-            box.backColor = colors::Black;
-            box.visible = false;
-        }
-    }
-    fraTempMarks.parent = &picBackFrame;
-    fraTempMarks.border = false;
-    fraTempMarks.backColor = 0x00FF0000;
-    fraTempMarks.move(120, 5640, 3120, 1680);
-    fraTempMarks.visible = false;
-    for (int d = 1; d <= 3; ++d) {
-        PictureBox& box = picTempMark[d];
-        box.parent = &fraTempMarks;
-        box.move(60 + (d - 1) * 1020, 120, 960, 960);
-        box.backColor = 0x00FF0000;
-        Label& number = lblTempNumber[d];
-        number.parent = &fraTempMarks;
-        number.move(60 + (d - 1) * 1020, 1140, 960, 420);
-        Style(number, colors::White, 0x00FF0000, 16);
-    }
-}
-
-void frmMainWindow::ShowCricketBoard(bool cricket) {
-    lblHeader[1].visible = !cricket;
-    lblCricketHeader.visible = cricket;
-    lblScore.visible = !cricket;
-    lblRoundScore.visible = !cricket;
-    for (int d = 1; d <= 3; ++d) lblCount[d].visible = !cricket;
-    for (int n = 0; n < 7; ++n) {
-        lblNumber[n].visible = cricket;
-        if (!cricket) lblCloseLine[n].visible = false;
-    }
-    if (!cricket) {
-        for (int i = 0; i <= 27; ++i) picMark[i].visible = false;
-        fraTempMarks.visible = false;
-    }
-    // In cricket the round and dart figures move to the free right side of the board.
-    lblRound.left = cricket ? 10920 : kRoundLeft;
-    lblRound.width = cricket ? 2040 : 2400;
-    lblDart.left = cricket ? 13080 : kDartLeft;
-    lblDart.width = cricket ? 2040 : 4920;
-    lblRound.top = kFigureTop;
-    lblDart.top = kFigureTop;
-    lblScoreAll.left = cricket ? 10920 : 120;
-    lblScoreAll.top = cricket ? 1800 : 2160;
 }
 
 void frmMainWindow::LayoutDirectInput() {
@@ -325,13 +237,13 @@ void frmMainWindow::LayoutDirectInput() {
 
 void frmMainWindow::WireEvents() {
     btnStart.onClick = [this] { btnStart_Click(); };
-    btnGameChg[0].onClick = [this] { SelectGame(0); };
+    btnGameChg[0].onClick = [this] { SelectGame(select::PreviousGame); };
     for (int i = 1; i <= 4; ++i) optPlayers[i].onClick = [this] { optPlayers_Click(); };
     for (int i = 0; i <= 5; ++i) chkOption[i].onClick = [this, i] { chkOption_Click(i); };
-    chkRobo.onClick = [this] { SelectGame(5); };
+    chkRobo.onClick = [this] { SelectGame(select::ReloadOptions); };
     btnExit.onClick = [this] { btnExit_Click(); };
     tmrMainMenuRefresh.onTimer = [this] { tmrMainMenuRefresh_Timer(); };
-    btnGameChg[1].onClick = [this] { SelectGame(1); };
+    btnGameChg[1].onClick = [this] { SelectGame(select::NextGame); };
     onKeyDown = [this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); };
     onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
     btnMenu.onClick = [this] { btnMenu_Click(); };
@@ -388,7 +300,7 @@ void frmMainWindow::HideMenuControls() {
     chkCenter.visible = false;
     chkEnableSingleOpe.visible = false;
     chkInputName.visible = false;
-    SelectGame(4);
+    SelectGame(select::GameStarted);
 }
 
 void frmMainWindow::ShowBoard(bool visible) {

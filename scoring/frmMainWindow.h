@@ -2,16 +2,31 @@
 // START / PLAYER CHANGE and a stream of hits into games.
 #pragma once
 
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "GameState.h"
-#include "basCricketState.h"
 #include "basGameKind.h"
+#include "basGames.h"
 #include "basSettings.h"
 #include "forms/Form.h"
 #include "frmDialogBox.h"
 
 namespace kalv {
+
+// The commands of SelectGame.
+namespace select {
+enum Command : int {
+    PreviousGame = 0,
+    NextGame = 1,
+    RestoreLastGame = 2,  // at first activation: the last session's game, players and switches
+    Redraw = 3,           // the title and options of the selected game
+    GameStarted = 4,      // the title greys out and the player frame hides
+    ReloadOptions = 5,    // after "v.s.ROBO" is clicked
+};
+}  // namespace select
 
 class frmMainWindow : public Form {
 public:
@@ -62,18 +77,6 @@ public:
     ControlArray<Label> lblPlayerLabel{this, "lblPlayerLabel", 1, 4};
     Label lblFooter{this, "lblFooter"};
     Label lblScoreAll{this, "lblScoreAll"};
-
-    // The cricket board: the numbers 20..15 and the bull, each player's mark column (box of
-    // player p and number n at index (p - 1) * 7 + n), and the marks of the round's darts.
-    Label lblCricketHeader{this, "lblCricketHeader"};
-    ControlArray<Label> lblNumber{this, "lblNumber", 0, 6};
-    ControlArray<Label> lblCloseLine{this, "lblCloseLine", 0, 6};
-    ControlArray<PictureBox> picMark{this, "picMark", 0, 27};
-    Frame fraTempMarks{this, "fraTempMarks"};
-    ControlArray<PictureBox> picTempMark{this, "picTempMark", 1, 3};
-    ControlArray<Label> lblTempNumber{this, "lblTempNumber", 1, 3};
-    PictureBox& MarkBox(int player, int number) { return picMark[(player - 1) * 7 + number]; }
-    CricketState cri;
 
     // The on-screen segment pad.
     Frame fraDirectInput{this, "fraDirectInput"};
@@ -143,9 +146,13 @@ public:
     void tmrKeyScan_Timer();
     void btnStart_Click();
     void SelectGame(int command);
+    // The board panel a family added to the window.
+    template <class P>
+    P& Panel();
     void ShowMainMenu();
     void RefreshVsRobo();
-    void ApplyCricketOptionStates();
+    // Option boxes whose use depends on the number of players.
+    void ApplyOptionStates();
     void optPlayers_Click();
     void chkOption_Click(int index);
     void btnExit_Click();
@@ -172,9 +179,6 @@ public:
     std::string PlayerResultLine(int player, int winner) const;
     void HideMenuControls();
     void ShowBoard(bool visible);
-    // Swaps the cricket board (numbers, mark columns, round marks) with the figures of the
-    // other games.
-    void ShowCricketBoard(bool cricket);
     void PostLamp(int code);
     void SetScrollLamp(bool on);
     // Round Extend: asks for the round count of the new game.
@@ -187,8 +191,6 @@ private:
     void LayoutMenu();
     void LayoutBoard();
     void LayoutDirectInput();
-    void LayoutCricket();
-    void LayoutCricketTurn(int player);
     void WireEvents();
     void EndHold();
     void NewGamePreparation();
@@ -202,6 +204,9 @@ private:
     void Toggle(CheckBox& box);
     void NextPlayerCount();
     void SetBoardHeader();
+    // Each family's panel shows for a game of its family and hides for the others.
+    void ShowGamePanels();
+    GamePanel* CurrentPanel() const;
 
     void KeyEvent(int keyCode, bool keyDown);
     bool StartKeyPressed(const char* refusal);
@@ -214,6 +219,17 @@ private:
     void tmrStartBusy_Timer();
     void tmrKeyJudge_Timer();
     void tmrBlink_Timer();
+
+    // The panels the families add, built once with the window.
+    std::vector<std::pair<const GameFamily*, std::unique_ptr<GamePanel>>> panels_;
 };
+
+template <class P>
+P& frmMainWindow::Panel() {
+    for (auto& [family, panel] : panels_) {
+        if (auto* found = dynamic_cast<P*>(panel.get())) return *found;
+    }
+    throw std::logic_error("no such board panel");
+}
 
 }  // namespace kalv

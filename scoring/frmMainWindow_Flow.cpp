@@ -5,20 +5,10 @@
 #include "basKeyStateAPI.h"
 #include "basSegment.h"
 #include "basVersionInfo.h"
-#include "basCricket.h"
-#include "basZeroOne.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"
 
 namespace kalv {
-
-const GameRoutines* RoutinesOf(GameKind kind) {
-    static const GameRoutines zeroOne{StartZeroOne, HitZeroOne, EndZeroOne};
-    static const GameRoutines cricket{StartCricket, HitCricket, EndCricket};
-    if (IsZeroOne(kind)) return &zeroOne;
-    if (kind == game::Cricket) return &cricket;
-    return nullptr;
-}
 
 void frmMainWindow::btnStart_Click() { PressStart(); }
 
@@ -31,15 +21,18 @@ void frmMainWindow::PressStart() {
         return;
     }
 
-    PostLamp(54);
+    PostLamp(lamp::Single);
     btnStart.enabled = false;
     g.bBusy = true;
     tmrStartBusy.interval = settings.BUSYTIME;
     tmrStartBusy.enabled = true;
-    if (g.iCurPlayer == 0) NewGamePreparation();
+    const bool newGame = g.iCurPlayer == 0;
+    if (newGame) NewGamePreparation();
     SetBoardHeader();
-    if (const GameRoutines* game = RoutinesOf(g.iGameKind)) {
-        game->start(*this, false);
+    const GameFamily& family = FamilyOf(g.iGameKind);
+    if (family.IsReady()) {
+        if (newGame) ShowGamePanels();
+        family.routines.start(*this, false);
     } else {
         host().messageBox("Sorry! " + std::string(GameKindOf(g.iGameKind).title) + " is not ready.",
                           "GAME TYPE");
@@ -75,22 +68,22 @@ void frmMainWindow::NewGamePreparation() {
     for (int p = 1; p <= kMaxPlayers; ++p) lblPlayerCount[p].fontSize = 64;
 }
 
-void frmMainWindow::SetBoardHeader() {
-    switch (g.iGameKind) {
-        case game::Rotation:
-        case game::RoundTheClock:
-            lblHeader[1].caption =
-                "  ROUND                                  PERCENTAGE                                   DART";
-            break;
-        case game::BullShoot:
-            lblHeader[1].caption =
-                "  ROUND                                                                                          DART";
-            break;
-        default:
-            lblHeader[1].caption =
-                "  ROUND                                 ROUND SCORE                                   DART";
-            break;
+void frmMainWindow::SetBoardHeader() { lblHeader[1].caption = FamilyOf(g.iGameKind).strHeader; }
+
+void frmMainWindow::ShowGamePanels() {
+    const GameFamily& current = FamilyOf(g.iGameKind);
+    for (auto& [family, panel] : panels_) {
+        if (family != &current) panel->Show(false);
     }
+    if (GamePanel* panel = CurrentPanel()) panel->Show(true);
+}
+
+GamePanel* frmMainWindow::CurrentPanel() const {
+    const GameFamily& current = FamilyOf(g.iGameKind);
+    for (const auto& [family, panel] : panels_) {
+        if (family == &current) return panel.get();
+    }
+    return nullptr;
 }
 
 void frmMainWindow::StartRoutinePrologue() {
@@ -106,7 +99,7 @@ void frmMainWindow::StartRoutinePrologue() {
 bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, const TurnHooks& hooks) {
     const int p = g.iCurPlayer;
     if (g.iRound > g.iMaxRound) {
-        RoutinesOf(g.iGameKind)->end(*this, g.iPlayers, g.iMaxRound, g.iDart, true);
+        FamilyOf(g.iGameKind).routines.end(*this, g.iPlayers, g.iMaxRound, g.iDart, true);
         return false;
     }
     if (!(p == 1 && g.iDart == 0)) lblFooter.caption = "REMOVE DARTS";
@@ -148,7 +141,8 @@ bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, const TurnHook
 }
 
 void frmMainWindow::DispatchHit(const std::string& code, int player, int round, int dart) {
-    if (const GameRoutines* game = RoutinesOf(g.iGameKind)) game->hit(*this, code, player, round, dart);
+    const GameFamily& family = FamilyOf(g.iGameKind);
+    if (family.IsReady()) family.routines.hit(*this, code, player, round, dart);
 }
 
 void frmMainWindow::SetHitHold(bool on) {
@@ -172,7 +166,7 @@ void frmMainWindow::tmrStartBusy_Timer() {
     tmrStartBusy.enabled = false;
     EndHold();
     btnStart.enabled = true;
-    PostLamp(48);
+    PostLamp(lamp::AllOff);
 }
 
 void frmMainWindow::StartBlink() {
@@ -185,19 +179,19 @@ void frmMainWindow::tmrBlink_Timer() {
         case 1:
             btnStart.backColor = colors::Red;
             g.iBlinkPhase = 2;
-            PostLamp(49);
+            PostLamp(lamp::Change);
             SetScrollLamp(true);
             break;
         case 2:
             btnStart.backColor = colors::ButtonFace;
             g.iBlinkPhase = 1;
-            PostLamp(48);
+            PostLamp(lamp::AllOff);
             SetScrollLamp(false);
             break;
         default:
             btnStart.backColor = colors::ButtonFace;
             tmrBlink.enabled = false;
-            PostLamp(48);
+            PostLamp(lamp::AllOff);
             SetScrollLamp(false);
             return;
     }
@@ -234,10 +228,10 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     chkInputName.visible = true;
     chkCenter.visible = !settings.OPTION_OPE;
     chkEnableSingleOpe.visible = !settings.OPTION_OPE;
-    SelectGame(3);
+    SelectGame(select::Redraw);
     g.bBusy = false;
     btnStart.enabled = true;
-    PostLamp(48);
+    PostLamp(lamp::AllOff);
     fraOptions.enabled = true;
     g.bGameOver = true;
     iResultTicks = 0;

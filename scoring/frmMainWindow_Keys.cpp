@@ -40,7 +40,7 @@ void frmMainWindow::Form_Activate() {
     tmrKeyJudge.interval = kHitHoldMs;
     SetHitHold(false);
     g.iGameKind = 0;
-    SelectGame(2);
+    SelectGame(select::RestoreLastGame);
     ShowMainMenu();
     ReadFirstActivationSettings(settings);
     if (settings.DSPALLSCORE_COLOR > 0) lblScoreAll.foreColor = static_cast<Color>(settings.DSPALLSCORE_COLOR);
@@ -134,7 +134,7 @@ bool frmMainWindow::StartKeyPressed(const char* refusal) {
         lblMessage.caption = refusal;
         return false;
     }
-    PostLamp(54);
+    PostLamp(lamp::Single);
     btnStart.enabled = false;
     host().doEvents();
     PressStart();
@@ -167,7 +167,7 @@ void frmMainWindow::tmrKeyScan_Timer() {
         if (g.iBlinkPhase == 0 && IsHoldRunning()) {
             lblMessage.caption = "LOCK1";
         } else {
-            PostLamp(54);
+            PostLamp(lamp::Single);
             btnStart.enabled = false;
             host().doEvents();
             PressStart();

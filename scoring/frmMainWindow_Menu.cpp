@@ -15,45 +15,9 @@ constexpr int kMenuFirstTick = 5000;
 constexpr int kMenuTick = 30000;
 constexpr int kResultTicks = 3;
 
-// What each game makes of the six option boxes: captions ("---" = not used: disabled and
-// unchecked) and whether Round Extend is offered.
-struct GameOptions {
-    const char* caption[6];
-    bool roundExtend;
-};
-
-const GameOptions& OptionsOf(GameKind kind) {
-    static const GameOptions kNone{{"---", "---", "---", "---", "---", "---"}, true};
-    static const GameOptions kZeroOne{
-        {"Fat Bull", "Double In", "Master In", "Double Out", "Master Out", "No Bulls"}, true};
-    static const GameOptions kTable[] = {
-        kNone,
-        {{"Fat Bull", "LowScore", "Multiple2", "---", "---", "Multiple"}, true},
-        kNone,
-        kNone,
-        {{"Fat Bull", "---", "---", "---", "---", "---"}, true},
-        kZeroOne,
-        kZeroOne,
-        kZeroOne,
-        {{"CUT THROAT", "NO OVERKILL", "---", "NOT CLOSE", "---", "---"}, true},
-        {{"On Any", "On Doubles", "Need 2 Hit", "On Triples", "Need 3 Hit", "Need 1 Hit"}, true},
-        {{"Fat Bull", "---", "LEVEL 2", "---", "LEVEL 3", "LEVEL 1"}, true},
-        kZeroOne,
-        kZeroOne,
-        kZeroOne,
-        {{"Fat Bull", "Master", "Grand Master", "---", "---", "---"}, false},
-        {{"CRICKET NUM", "---", "---", "---", "---", "RANDOM SEG"}, false},
-    };
-    return kind >= 1 && kind <= kGameKinds ? kTable[kind] : kNone;
-}
-
 std::string OptionKey(GameKind kind, const std::string& slot) {
     return "OPTION" + TwoDigits(kind) + slot;
 }
-
-const std::vector<std::string> kClockOrders = {"1. Clockwise",    "2. CClockwise",
-                                               "3. Small Order",  "4. Large Order",
-                                               "5. Diagonal Line", "6. Random"};
 
 }  // namespace
 
@@ -117,8 +81,9 @@ void frmMainWindow::LoadGameOptions(bool withList) {
     if (withList) {
         int index = ProfileInt(ReadProfileValue("GAMETYPE", OptionKey(kind, "6")));
         if (index < 0 || index > 5) index = 0;
-        if (kind == game::RoundTheClock && index < static_cast<int>(kClockOrders.size())) {
-            cboOption.items = kClockOrders;
+        const std::vector<std::string>& items = FamilyOf(kind).listItems;
+        if (index < static_cast<int>(items.size())) {
+            cboOption.items = items;
             cboOption.listIndex = index;
         }
     }
@@ -135,22 +100,23 @@ void frmMainWindow::RedrawGame() {
     RefreshVsRobo();
     lblGameType.caption = GameKindOf(g.iGameKind).title;
 
-    const GameOptions& options = OptionsOf(g.iGameKind);
-    for (int i = 0; i <= 5; ++i) {
+    const GameFamily& family = FamilyOf(g.iGameKind);
+    const GameVariant& variant = VariantOf(g.iGameKind);
+    for (int i = 0; i < kOptionBoxes; ++i) {
         CheckBox& box = chkOption[i];
-        const bool used = std::string(options.caption[i]) != "---";
-        box.caption = options.caption[i];
+        const char* caption = variant.strOptionCaption[static_cast<std::size_t>(i)];
+        const bool used = std::string(caption) != kUnusedOption;
+        box.caption = caption;
         box.enabled = used;
-        // Rotation's first box is out of use but keeps what it held.
-        if (!used && !(g.iGameKind == game::Rotation && i == 0)) box.value = false;
+        if (!used && i != family.iKeptBox) box.value = false;
     }
-    if (g.iGameKind == game::ArrangeMania) chkOption[0].value = true;
-    if (g.iGameKind == game::Cricket) ApplyCricketOptionStates();
-    chkRoundExtend.enabled = options.roundExtend;
-    if (!options.roundExtend) chkRoundExtend.value = false;
-    cboOption.visible = g.iGameKind == game::RoundTheClock;
-    if (g.iGameKind == game::RoundTheClock && cboOption.items.get().empty()) {
-        cboOption.items = kClockOrders;
+    if (family.iCheckedBox >= 0) chkOption[family.iCheckedBox].value = true;
+    ApplyOptionStates();
+    chkRoundExtend.enabled = family.bRoundExtend;
+    if (!family.bRoundExtend) chkRoundExtend.value = false;
+    cboOption.visible = !family.listItems.empty();
+    if (!family.listItems.empty() && cboOption.items.get().empty()) {
+        cboOption.items = family.listItems;
         cboOption.listIndex = 0;
     }
     ForceRoboOptions();
@@ -158,10 +124,11 @@ void frmMainWindow::RedrawGame() {
 
 // Against the computer opponent the rules are fixed.
 void frmMainWindow::ForceRoboOptions() {
-    if (!chkRobo.value || !(IsZeroOne(g.iGameKind) || g.iGameKind == game::Cricket)) return;
-    for (int i = 0; i <= 5; ++i) {
+    const GameFamily& family = FamilyOf(g.iGameKind);
+    if (!chkRobo.value || !family.bRobo) return;
+    for (int i = 0; i < kOptionBoxes; ++i) {
         chkOption[i].enabled = false;
-        chkOption[i].value = i == 0 && IsZeroOne(g.iGameKind);
+        chkOption[i].value = i == family.iRoboCheckedBox;
     }
     chkRoundExtend.value = false;
     chkRoundExtend.enabled = false;
@@ -175,13 +142,16 @@ void frmMainWindow::RefreshVsRobo() {
     g.iRoboSlot = kNoRoboSlot;
 }
 
-// Cricket's options depend on the number of players: cut throat needs three or four, the
-// overkill limit two, and NOT CLOSE is the one-player game.
-void frmMainWindow::ApplyCricketOptionStates() {
+void frmMainWindow::ApplyOptionStates() {
+    const GameFamily& family = FamilyOf(g.iGameKind);
+    if (!family.optionEnabled) return;
+    const GameVariant& variant = VariantOf(g.iGameKind);
     const int players = SelectedPlayers();
-    chkOption[0].enabled = players >= 3;
-    chkOption[1].enabled = players == 2;
-    chkOption[3].enabled = players == 1;
+    for (int i = 0; i < kOptionBoxes; ++i) {
+        if (std::string(variant.strOptionCaption[static_cast<std::size_t>(i)]) != kUnusedOption) {
+            chkOption[i].enabled = family.optionEnabled(i, players);
+        }
+    }
 }
 
 int frmMainWindow::SelectedPlayers() const {
@@ -194,44 +164,21 @@ int frmMainWindow::SelectedPlayers() const {
 void frmMainWindow::optPlayers_Click() {
     fraOptions.enabled = true;
     RefreshVsRobo();
-    if (g.iGameKind == game::Cricket) ApplyCricketOptionStates();
+    ApplyOptionStates();
 }
 
 // Checking an option unchecks its rivals; some groups always keep one checked.
 void frmMainWindow::chkOption_Click(int index) {
     fraOptions.enabled = false;
-    auto exclusive = [&](std::initializer_list<int> group, bool keepOne) {
-        if (std::find(group.begin(), group.end(), index) == group.end()) return;
+    for (const RivalGroup& group : FamilyOf(g.iGameKind).rivals) {
+        if (std::find(group.boxes.begin(), group.boxes.end(), index) == group.boxes.end()) continue;
         if (chkOption[index].value) {
-            for (int other : group) {
+            for (int other : group.boxes) {
                 if (other != index) chkOption[other].value = false;
             }
-        } else if (keepOne) {
+        } else if (group.bKeepOne) {
             chkOption[index].value = true;
         }
-    };
-    switch (g.iGameKind) {
-        case game::CountUp:
-            exclusive({5, 1, 2}, false);
-            break;
-        case game::RoundTheClock:
-            exclusive({0, 1, 3}, true);
-            exclusive({5, 2, 4}, true);
-            break;
-        case game::ArrangeMania:
-            exclusive({5, 2, 4}, true);
-            break;
-        case game::HalfIt:
-            exclusive({0, 1, 2}, false);
-            break;
-        case game::BullShoot:
-            exclusive({0, 5}, false);
-            break;
-        default:
-            exclusive({1, 2}, false);
-            exclusive({3, 4}, false);
-            exclusive({5, 0}, false);
-            break;
     }
     fraOptions.enabled = true;
 }
@@ -264,9 +211,9 @@ void frmMainWindow::ShowMainMenu() {
     chkCenter.visible = !settings.OPTION_OPE;
     chkEnableSingleOpe.visible = !settings.OPTION_OPE;
     fraOptions.enabled = true;
-    SelectGame(3);
+    SelectGame(select::Redraw);
     btnStart.enabled = true;
-    PostLamp(48);
+    PostLamp(lamp::AllOff);
     btnMenu.enabled = false;
 }
 
@@ -360,9 +307,9 @@ void frmMainWindow::MainMenuKey(int keyCode) {
         } else if (name == "D05") {
             NextPlayerCount();
         } else if (name == "D06") {
-            SelectGame(1);
+            SelectGame(select::NextGame);
         } else if (name == "D11") {
-            SelectGame(0);
+            SelectGame(select::PreviousGame);
         } else if (name == "D07") {
             Press(btnSetting);
         } else if (name == "D08") {
@@ -391,12 +338,12 @@ void frmMainWindow::MainMenuKey(int keyCode) {
         } else if (ring == 'T' && n >= 1 && n <= 20) {
             // Step forward to the game at that position; positions the menu never visits stay out.
             if (menu.kindAt[static_cast<std::size_t>(n)] != 0) {
-                for (int steps = 0; steps < GameMenu::kLast && g.iMenuPos != n; ++steps) SelectGame(1);
+                for (int steps = 0; steps < GameMenu::kLast && g.iMenuPos != n; ++steps) SelectGame(select::NextGame);
             }
         }
     }
     if (name == "GAM") {
-        SelectGame(1);
+        SelectGame(select::NextGame);
         chkCenter.value = false;
     } else if (name == "PLY") {
         NextPlayerCount();

@@ -1,7 +1,6 @@
 // The turn display and the running score sheet.
 #include <cstdio>
 
-#include "basGameKind.h"
 #include "basIniFileAPI.h"
 #include "basSegment.h"
 #include "frmMainWindow.h"
@@ -10,49 +9,13 @@ namespace kalv {
 
 namespace {
 
-constexpr int kStandardLeft[] = {0, 360, 3720, 7080, 10440};
-// With one or two players in cricket the figures stand under their mark columns.
-constexpr int kFewPlayersLeft[] = {0, 3720, 7080, 0, 0};
-
-bool SheetShowsTotals(GameKind kind) {
-    return IsZeroOne(kind) || kind == game::CountUp || kind == game::CricketCountUp ||
-           kind == game::ArrangeMania || kind == game::HalfIt;
-}
+constexpr int kStandardLeft[] = {0, 360, 3720};
 
 }  // namespace
 
-void frmMainWindow::LayoutCricketTurn(int p) {
-    if (!cri.bCricketOver) {
-        const bool few = g.iPlayers <= 2;
-        static constexpr int kColumnsFew[] = {0, 2160, 6840, 0, 0};
-        static constexpr int kColumnsMany[] = {0, 120, 2160, 6840, 8880};
-        for (int i = 1; i <= 2; ++i) {
-            const int left = few ? kFewPlayersLeft[i] : kStandardLeft[i];
-            lblPlayerCount[i].left = left;
-            lblPlayerLabel[i].left = left;
-        }
-        for (int i = 1; i <= kMaxPlayers; ++i) {
-            const int column = few ? kColumnsFew[i] : kColumnsMany[i];
-            for (int n = 0; n < 7; ++n) {
-                PictureBox& box = MarkBox(i, n);
-                box.left = column + (2040 - box.width) / 2;
-                box.visible = i <= g.iPlayers;
-            }
-        }
-    }
-    const bool right = p >= 3 || (p == 2 && g.iPlayers == 2);
-    fraTempMarks.left = right ? 12120 : 120;
-    fraTempMarks.visible = true;
-    for (int d = 1; d <= 3; ++d) {
-        picTempMark[d].backColor = 0x00FF0000;
-        picTempMark[d].drawing = std::vector<DrawOp>{};
-        lblTempNumber[d].caption = "";
-        lblTempNumber[d].foreColor = kPlayerColor[static_cast<std::size_t>(p)];
-    }
-}
-
 void frmMainWindow::ShowTurn(int player) {
     const int p = player == 0 ? 1 : player;
+    const GameFamily& family = FamilyOf(g.iGameKind);
     lblPlayerCount[1].visible = true;
     lblPlayerLabel[1].visible = true;
 
@@ -60,9 +23,8 @@ void frmMainWindow::ShowTurn(int player) {
     lblScore.top = 2160;
     lblScore.height = 4095;
 
-    fraTempMarks.visible = false;
-    if (g.iGameKind == game::Cricket) {
-        LayoutCricketTurn(p);
+    if (GamePanel* panel = CurrentPanel()) {
+        panel->ShowTurn(p);
     } else {
         for (int i = 1; i <= 2; ++i) {
             lblPlayerCount[i].left = kStandardLeft[i];
@@ -91,11 +53,12 @@ void frmMainWindow::ShowTurn(int player) {
     for (int d = 1; d <= 3; ++d) lblCount[d].foreColor = color;
     lblShootAt.foreColor = color;
 
-    if (IsZeroOne(g.iGameKind)) lblScore.caption = std::to_string(g.iScore[p]);
+    if (family.bScoreInTurn) lblScore.caption = std::to_string(g.iScore[p]);
 }
 
 void frmMainWindow::ShowScoreSheet(int player, int round, int dart, bool bCompletedOnly) {
-    if (!settings.DSPALLSCORE || g.iGameKind == game::BullShoot) return;
+    const SheetStyle style = VariantOf(g.iGameKind).sheet;
+    if (!settings.DSPALLSCORE || style == SheetStyle::None) return;
     std::string sheet;
     for (int r = 1; r <= round && r <= 20; ++r) {
         const bool current = r == round;
@@ -108,11 +71,11 @@ void frmMainWindow::ShowScoreSheet(int player, int round, int dart, bool bComple
         }
         if (darts.size() < 11) darts.append(11 - darts.size(), ' ');
         std::string line = "R" + TwoDigits(r) + ":" + darts;
-        if (SheetShowsTotals(g.iGameKind)) {
+        if (style == SheetStyle::Totals) {
             char total[8];
             std::snprintf(total, sizeof total, "%3d", static_cast<int>(g.iRoundScore[player][r]));
             line += std::string(":") + total;
-        } else if (g.iGameKind == game::Cricket) {
+        } else if (style == SheetStyle::Marks) {
             line += ":" + std::to_string(g.iRoundScore[player][r]);
         }
         sheet += line + "\r\n";

@@ -19,6 +19,14 @@ void Control::move(int l, int t, int w, int h) {
     height = h;
 }
 
+void Style(Control& c, Color fore, Color back, double size, Align align, bool bold) {
+    c.foreColor = fore;
+    c.backColor = back;
+    c.fontSize = size;
+    c.alignment = align;
+    c.fontBold = bold;
+}
+
 bool Control::isShown() const {
     for (const Control* c = this; c != nullptr; c = c->parent) {
         if (!c->visible) return false;

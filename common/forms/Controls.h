@@ -97,6 +97,9 @@ private:
     std::uint64_t revision_ = 0;
 };
 
+// Colours, font size, alignment and weight in one call, as layouts set them.
+void Style(Control& c, Color fore, Color back, double size, Align align = Align::Center, bool bold = true);
+
 class Label : public Control {
 public:
     Label(Form* form, std::string name, int index = -1);

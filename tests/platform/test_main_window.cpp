@@ -12,6 +12,7 @@
 #include "basProgramFolder.h"
 
 #include <filesystem>
+#include "cricket/CricketBoard.h"
 #include "frmMainWindow.h"
 #include "qt/FormWindow.h"
 
@@ -173,7 +174,7 @@ TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
         host.advance(form.settings.BUSYTIME);
         QTest::keyClick(&window, Qt::Key_Return);
         ASSERT_EQ(form.g.iCurPlayer, 2);
-        EXPECT_EQ(form.fraTempMarks.left.get(), players == 2 ? 12120 : 120);
+        EXPECT_EQ(CricketBoardOf(form).fraTempMarks.left.get(), players == 2 ? 12120 : 120);
         ExpectTidyBoard(window, form);
     }
 }
@@ -192,6 +193,7 @@ TEST_F(RenderedMainWindow, ZeroOneBoardIsTidy) {
     Space();
     Dart(Qt::Key_Backslash);
     ExpectTidyBoard(window, form);
+    window.grab().save(QString::fromStdString(::testing::TempDir() + "zero-one-501.png"));
 }
 
 TEST_F(RenderedMainWindow, IdleWindowDoesNoWork) {

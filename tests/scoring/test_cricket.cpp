@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cricket/CricketBoard.h"
 #include "MainWindowFixture.h"
 #include "basIniFileAPI.h"
 
@@ -46,15 +47,15 @@ int Symbol(const PictureBox& box) {
 std::string Letters(frmMainWindow& w, int player) {
     std::string letters;
     for (int n = 0; n < 7; ++n) {
-        for (const DrawOp& op : w.MarkBox(player, n).drawing.get()) {
+        for (const DrawOp& op : CricketBoardOf(w).MarkBox(player, n).drawing.get()) {
             if (op.kind == DrawOp::Kind::Text) letters += op.text;
         }
     }
     return letters;
 }
 
-std::vector<int> Marks(const frmMainWindow& w, int player) {
-    return {w.cri.iMarks[player].begin(), w.cri.iMarks[player].end()};
+std::vector<int> Marks(frmMainWindow& w, int player) {
+    return {CricketBoardOf(w).cri.iMarks[player].begin(), CricketBoardOf(w).cri.iMarks[player].end()};
 }
 
 std::vector<int> Scores(const frmMainWindow& w) {
@@ -69,78 +70,138 @@ bool Has(const std::string& text, const std::string& part) {
 
 struct HitCase {
     const char* name;
-    int players;
-    std::vector<Option> options;
-    std::vector<std::array<int, 3>> marks;  // player, number, marks before the dart
-    std::vector<int> scores;                // before the dart, players 1..n
-    const char* dart;                       // thrown by player 1
+    int players = 2;
+    // The option boxes checked in the menu.
+    bool cutThroat = false;
+    bool noOverkill = false;
+    bool notClose = false;
+    std::vector<std::array<int, 3>> marks{};  // player, number, marks before the dart
+    std::vector<int> scores;                  // before the dart, players 1..n
+    const char* dart;                         // thrown by player 1
     std::vector<int> expectScores;
-    int index;         // the number hit, -1 for none
-    int marksAfter;    // player 1's marks on it
-    int otherAfter;    // player 2's marks on it
-    int counted;       // marks the dart counts for the round
-    int totals;        // player 1's mark total on it; -9 when not checked
-    int tempSymbol;    // the dart's temporary box
-    bool overkill;     // the footer says "OVERKILL!"
-    bool closedByAll;  // the number label turned cyan
+    int index = -1;           // the number hit, -1 for none
+    int marksAfter = 0;       // player 1's marks on it
+    int otherAfter = 0;       // player 2's marks on it
+    int counted = 0;          // marks the dart counts for the round
+    int totals = -9;          // player 1's mark total on it; -9 when not checked
+    int shown = 0;            // marks in the dart's box of the round panel
+    bool overkill = false;    // the footer says "OVERKILL!"
+    bool closedByAll = false;  // the number is closed for everybody (its label turns cyan)
 };
 
-TEST_F(Cricket, HitRules) {
-    // clang-format off
-    const HitCase cases[] = {
-        {"killing close scores nothing", 2, {}, {{1, k20, 2}, {2, k20, 3}}, {0, 0}, "T20",
-         {0, 0}, k20, -1, -1, 1, 1, 3, false, true},
-        {"scoring close", 2, {}, {{1, k19, 1}}, {0, 0}, "T19", {19, 0}, k19, 3, 0, 3, 3, 3, false, false},
-        {"exact close", 2, {}, {{1, k18, 1}}, {0, 0}, "D18", {0, 0}, k18, 3, 0, 2, 2, 2, false, false},
-        {"points on an own closed number", 2, {}, {{1, k17, 3}}, {5, 0}, "D17", {39, 0}, k17, 3, 0, 2, 2, 2,
-         false, false},
-        {"cut throat feeds every open opponent", 3, {CutThroat}, {{1, k20, 3}}, {0, 0, 0}, "T20", {0, 60, 60},
-         k20, 3, 0, 3, 3, 3, false, false},
-        {"cut throat spares opponents who closed", 4, {CutThroat}, {{1, k20, 3}, {3, k20, 3}}, {0, 0, 0, 0},
-         "T20", {0, 60, 0, 60}, k20, 3, 0, 3, 3, 3, false, false},
-        {"cut throat surplus of a close", 3, {CutThroat}, {{1, k16, 2}, {2, k16, 3}}, {0, 0, 0}, "T16",
-         {0, 0, 32}, k16, 3, 3, 3, 3, 3, false, false},
-        {"cut throat needs three players", 2, {CutThroat}, {{1, k20, 3}}, {0, 0}, "T20", {60, 0}, k20, 3, 0, 3,
-         3, 3, false, false},
-        {"overkill: no points and no marks", 2, {}, {{1, k20, 3}}, {330, 120}, "T20", {330, 120}, k20, 3, 0,
-         0, 0, 0, true, false},
-        {"overkill stops a close's surplus, not its marks", 2, {}, {{1, k19, 2}}, {330, 120}, "T19",
-         {330, 120}, k19, 3, 0, 3, 3, 3, true, false},
-        {"overkill on a closed bull is silent", 2, {}, {{1, kBull, 3}}, {330, 120}, "DBL", {330, 120}, kBull, 3,
-         0, 0, 0, 0, false, false},
-        {"a lead of exactly 200 still scores", 2, {}, {{1, k20, 3}}, {320, 120}, "T20", {380, 120}, k20, 3, 0,
-         3, 3, 3, false, false},
-        {"NO OVERKILL lifts the limit", 2, {NoOverkill}, {{1, k20, 3}}, {330, 120}, "T20", {390, 120}, k20, 3,
-         0, 3, 3, 3, false, false},
-        {"no limit with three players", 3, {}, {{1, k20, 3}}, {330, 120, 0}, "T20", {390, 120, 0}, k20, 3, 0,
-         3, 3, 3, false, false},
-        {"dead number", 2, {}, {{1, k20, -1}, {2, k20, -1}}, {0, 0}, "T20", {0, 0}, k20, -1, -1, 0, 0, 0,
-         false, true},
-        {"single bull is one mark", 2, {}, {}, {0, 0}, "SBL", {0, 0}, kBull, 1, 0, 1, 1, 1, false, false},
-        {"double bull is two marks", 2, {}, {}, {0, 0}, "DBL", {0, 0}, kBull, 2, 0, 2, 2, 2, false, false},
-        {"double bull closing scores 25 a surplus mark", 2, {}, {{1, kBull, 2}}, {0, 0}, "DBL", {25, 0}, kBull,
-         3, 0, 2, 2, 2, false, false},
-        {"single bull on a closed bull", 2, {}, {{1, kBull, 3}}, {0, 0}, "SBL", {25, 0}, kBull, 3, 0, 1, 1, 1,
-         false, false},
-        {"double bull on a closed bull", 2, {}, {{1, kBull, 3}}, {0, 0}, "DBL", {50, 0}, kBull, 3, 0, 2, 2, 2,
-         false, false},
-        {"below 15", 2, {}, {}, {0, 0}, "T14", {0, 0}, -1, 0, 0, 0, 0, 0, false, false},
-        {"a miss", 2, {}, {}, {0, 0}, "   ", {0, 0}, -1, 0, 0, 0, 0, 0, false, false},
-        {"alone, a close kills the number", 1, {}, {{1, k20, 2}}, {0}, "T20", {0}, k20, -1, 0, 1, 1, 3, false,
-         true},
-        {"alone with NOT CLOSE the surplus scores", 1, {NotClose}, {{1, k20, 2}}, {0}, "T20", {40}, k20, 3, 0,
-         3, 3, 3, false, false},
-        {"NOT CLOSE is for one player only", 2, {NotClose}, {{1, k20, 2}, {2, k20, 3}}, {0, 0}, "T20", {0, 0},
-         k20, -1, -1, 1, 1, 3, false, true},
-    };
-    // clang-format on
-    for (const HitCase& c : cases) {
+const HitCase kHitCases[] = {
+    {.name = "killing close scores nothing", .marks = {{1, k20, 2}, {2, k20, 3}}, .scores = {0, 0},
+     .dart = "T20", .expectScores = {0, 0}, .index = k20, .marksAfter = -1, .otherAfter = -1, .counted = 1,
+     .totals = 1, .shown = 3, .closedByAll = true},
+    {.name = "scoring close", .marks = {{1, k19, 1}}, .scores = {0, 0}, .dart = "T19",
+     .expectScores = {19, 0}, .index = k19, .marksAfter = 3, .counted = 3, .totals = 3, .shown = 3},
+    {.name = "exact close", .marks = {{1, k18, 1}}, .scores = {0, 0}, .dart = "D18", .expectScores = {0, 0},
+     .index = k18, .marksAfter = 3, .counted = 2, .totals = 2, .shown = 2},
+    {.name = "points on an own closed number", .marks = {{1, k17, 3}}, .scores = {5, 0}, .dart = "D17",
+     .expectScores = {39, 0}, .index = k17, .marksAfter = 3, .counted = 2, .totals = 2, .shown = 2},
+    {.name = "cut throat feeds every open opponent", .players = 3, .cutThroat = true, .marks = {{1, k20, 3}},
+     .scores = {0, 0, 0}, .dart = "T20", .expectScores = {0, 60, 60}, .index = k20, .marksAfter = 3,
+     .counted = 3, .totals = 3, .shown = 3},
+    {.name = "cut throat spares opponents who closed", .players = 4, .cutThroat = true,
+     .marks = {{1, k20, 3}, {3, k20, 3}}, .scores = {0, 0, 0, 0}, .dart = "T20",
+     .expectScores = {0, 60, 0, 60}, .index = k20, .marksAfter = 3, .counted = 3, .totals = 3, .shown = 3},
+    {.name = "cut throat surplus of a close", .players = 3, .cutThroat = true,
+     .marks = {{1, k16, 2}, {2, k16, 3}}, .scores = {0, 0, 0}, .dart = "T16", .expectScores = {0, 0, 32},
+     .index = k16, .marksAfter = 3, .otherAfter = 3, .counted = 3, .totals = 3, .shown = 3},
+    {.name = "cut throat needs three players", .cutThroat = true, .marks = {{1, k20, 3}}, .scores = {0, 0},
+     .dart = "T20", .expectScores = {60, 0}, .index = k20, .marksAfter = 3, .counted = 3, .totals = 3,
+     .shown = 3},
+    {.name = "overkill: no points and no marks", .marks = {{1, k20, 3}}, .scores = {330, 120}, .dart = "T20",
+     .expectScores = {330, 120}, .index = k20, .marksAfter = 3, .totals = 0, .overkill = true},
+    {.name = "overkill stops a close's surplus, not its marks", .marks = {{1, k19, 2}}, .scores = {330, 120},
+     .dart = "T19", .expectScores = {330, 120}, .index = k19, .marksAfter = 3, .counted = 3, .totals = 3,
+     .shown = 3, .overkill = true},
+    {.name = "overkill on a closed bull is silent", .marks = {{1, kBull, 3}}, .scores = {330, 120},
+     .dart = "DBL", .expectScores = {330, 120}, .index = kBull, .marksAfter = 3, .totals = 0},
+    {.name = "a lead of exactly 200 still scores", .marks = {{1, k20, 3}}, .scores = {320, 120},
+     .dart = "T20", .expectScores = {380, 120}, .index = k20, .marksAfter = 3, .counted = 3, .totals = 3,
+     .shown = 3},
+    {.name = "NO OVERKILL lifts the limit", .noOverkill = true, .marks = {{1, k20, 3}}, .scores = {330, 120},
+     .dart = "T20", .expectScores = {390, 120}, .index = k20, .marksAfter = 3, .counted = 3, .totals = 3,
+     .shown = 3},
+    {.name = "no limit with three players", .players = 3, .marks = {{1, k20, 3}}, .scores = {330, 120, 0},
+     .dart = "T20", .expectScores = {390, 120, 0}, .index = k20, .marksAfter = 3, .counted = 3, .totals = 3,
+     .shown = 3},
+    {.name = "dead number", .marks = {{1, k20, -1}, {2, k20, -1}}, .scores = {0, 0}, .dart = "T20",
+     .expectScores = {0, 0}, .index = k20, .marksAfter = -1, .otherAfter = -1, .totals = 0,
+     .closedByAll = true},
+    {.name = "single bull is one mark", .scores = {0, 0}, .dart = "SBL", .expectScores = {0, 0},
+     .index = kBull, .marksAfter = 1, .counted = 1, .totals = 1, .shown = 1},
+    {.name = "double bull is two marks", .scores = {0, 0}, .dart = "DBL", .expectScores = {0, 0},
+     .index = kBull, .marksAfter = 2, .counted = 2, .totals = 2, .shown = 2},
+    {.name = "double bull closing scores 25 a surplus mark", .marks = {{1, kBull, 2}}, .scores = {0, 0},
+     .dart = "DBL", .expectScores = {25, 0}, .index = kBull, .marksAfter = 3, .counted = 2, .totals = 2,
+     .shown = 2},
+    {.name = "single bull on a closed bull", .marks = {{1, kBull, 3}}, .scores = {0, 0}, .dart = "SBL",
+     .expectScores = {25, 0}, .index = kBull, .marksAfter = 3, .counted = 1, .totals = 1, .shown = 1},
+    {.name = "double bull on a closed bull", .marks = {{1, kBull, 3}}, .scores = {0, 0}, .dart = "DBL",
+     .expectScores = {50, 0}, .index = kBull, .marksAfter = 3, .counted = 2, .totals = 2, .shown = 2},
+    {.name = "below 15", .scores = {0, 0}, .dart = "T14", .expectScores = {0, 0}, .totals = 0},
+    {.name = "a miss", .scores = {0, 0}, .dart = " ", .expectScores = {0, 0}, .totals = 0},
+    {.name = "alone, a close kills the number", .players = 1, .marks = {{1, k20, 2}}, .scores = {0},
+     .dart = "T20", .expectScores = {0}, .index = k20, .marksAfter = -1, .counted = 1, .totals = 1,
+     .shown = 3, .closedByAll = true},
+    {.name = "alone with NOT CLOSE the surplus scores", .players = 1, .notClose = true,
+     .marks = {{1, k20, 2}}, .scores = {0}, .dart = "T20", .expectScores = {40}, .index = k20,
+     .marksAfter = 3, .counted = 3, .totals = 3, .shown = 3},
+    {.name = "NOT CLOSE is for one player only", .notClose = true, .marks = {{1, k20, 2}, {2, k20, 3}},
+     .scores = {0, 0}, .dart = "T20", .expectScores = {0, 0}, .index = k20, .marksAfter = -1,
+     .otherAfter = -1, .counted = 1, .totals = 1, .shown = 3, .closedByAll = true},
+};
+TEST(CricketRules, HitRules) {
+    for (const HitCase& c : kHitCases) {
+        SCOPED_TRACE(c.name);
+        GameState g;
+        g.iGameKind = game::Cricket;
+        g.iPlayers = static_cast<std::int16_t>(c.players);
+        CricketState cri;
+        NewCricketGame(cri, g, MakeCricketRules(c.cutThroat, c.noOverkill, c.notClose, c.players));
+        for (const auto& [p, n, m] : c.marks) cri.iMarks[p][n] = static_cast<std::int16_t>(m);
+        for (int p = 1; p <= c.players; ++p) g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
+        const CricketDart dart = ThrowCricketDart(cri, g, 1, 1, 1, c.dart);
+
+        std::vector<int> scores;
+        for (int p = 1; p <= c.players; ++p) scores.push_back(g.iScore[p]);
+        EXPECT_EQ(scores, c.expectScores);
+        EXPECT_EQ(dart.index, c.index);
+        EXPECT_EQ(dart.counted, c.counted);
+        EXPECT_EQ(cri.iDartMarkCount[1], c.counted);
+        EXPECT_EQ(cri.iRoundMarks, c.counted);
+        EXPECT_EQ(g.iRoundScore[1][1], c.counted);
+        EXPECT_EQ(dart.shown, c.shown);
+        EXPECT_EQ(dart.bOverkill, c.overkill);
+        if (c.index < 0) {
+            EXPECT_EQ(std::vector<int>(cri.iMarks[1].begin(), cri.iMarks[1].end()), std::vector<int>(7, 0));
+            for (int n = 0; n < 7; ++n) EXPECT_EQ(cri.iMarkTotals[1][n], 0);
+            continue;
+        }
+        EXPECT_EQ(cri.iMarks[1][c.index], c.marksAfter);
+        if (c.players >= 2) {
+            EXPECT_EQ(cri.iMarks[2][c.index], c.otherAfter);
+        }
+        if (c.totals != -9) {
+            EXPECT_EQ(cri.iMarkTotals[1][c.index], c.totals);
+        }
+        EXPECT_EQ(cri.bNumberClosed[c.index], c.closedByAll);
+    }
+}
+
+// The same darts on the board: the figures, the mark boxes, the round panel and the numbers.
+TEST_F(Cricket, HitRulesOnTheBoard) {
+    for (const HitCase& c : kHitCases) {
         SCOPED_TRACE(c.name);
         window.reset();
         Make();
-        for (Option o : c.options) window->chkOption[o].value = true;
+        if (c.cutThroat) window->chkOption[CutThroat].value = true;
+        if (c.noOverkill) window->chkOption[NoOverkill].value = true;
+        if (c.notClose) window->chkOption[NotClose].value = true;
         frmMainWindow& w = Start(game::Cricket, c.players);
-        for (const auto& [p, n, m] : c.marks) w.cri.iMarks[p][n] = static_cast<std::int16_t>(m);
+        for (const auto& [p, n, m] : c.marks) CricketBoardOf(w).cri.iMarks[p][n] = static_cast<std::int16_t>(m);
         for (int p = 1; p <= c.players; ++p)
             w.g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
         Throw({c.dart});
@@ -152,28 +213,17 @@ TEST_F(Cricket, HitRules) {
                     << p;
             }
         }
-        EXPECT_EQ(w.cri.iDartMarkCount[1], c.counted);
-        EXPECT_EQ(w.cri.iRoundMarks, c.counted);
-        EXPECT_EQ(w.g.iRoundScore[1][1], c.counted);
-        EXPECT_EQ(Symbol(w.picTempMark[1]), c.tempSymbol);
+        EXPECT_EQ(CricketBoardOf(w).cri.iRoundMarks, c.counted);
+        EXPECT_EQ(Symbol(CricketBoardOf(w).picTempMark[1]), c.shown);
         EXPECT_EQ(w.lblFooter.caption.get(), c.overkill ? "OVERKILL!" : "PLAYER1: THROW DARTS");
         if (c.index < 0) {
-            EXPECT_EQ(Marks(w, 1), std::vector<int>(7, 0));
-            for (int n = 0; n < 7; ++n) EXPECT_EQ(w.cri.iMarkTotals[1][n], 0);
-            EXPECT_EQ(w.lblTempNumber[1].caption.get(), "");
+            EXPECT_EQ(CricketBoardOf(w).lblTempNumber[1].caption.get(), "");
             continue;
         }
-        EXPECT_EQ(w.cri.iMarks[1][c.index], c.marksAfter);
-        if (c.players >= 2) {
-            EXPECT_EQ(w.cri.iMarks[2][c.index], c.otherAfter);
-        }
-        if (c.totals != -9) {
-            EXPECT_EQ(w.cri.iMarkTotals[1][c.index], c.totals);
-        }
         // A dead number shows the closed symbol.
-        EXPECT_EQ(Symbol(w.MarkBox(1, c.index)), c.marksAfter == -1 ? 3 : c.marksAfter);
-        EXPECT_EQ(w.lblTempNumber[1].caption.get(), kNumberText[c.index]);
-        EXPECT_EQ(w.lblNumber[c.index].foreColor.get(),
+        EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(1, c.index)), c.marksAfter == -1 ? 3 : c.marksAfter);
+        EXPECT_EQ(CricketBoardOf(w).lblTempNumber[1].caption.get(), kNumberText[c.index]);
+        EXPECT_EQ(CricketBoardOf(w).lblNumber[c.index].foreColor.get(),
                   c.closedByAll ? kClosedLabel : colors::White);
     }
 }
@@ -189,7 +239,7 @@ TEST_F(Cricket, ClosingEverythingWinsOnlyWithoutTrailing) {
         SCOPED_TRACE(c.own);
         window.reset();
         frmMainWindow& w = Start(game::Cricket, 2);
-        w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+        CricketBoardOf(w).cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
         w.g.iScore[1] = static_cast<std::int16_t>(c.own);
         w.g.iScore[2] = static_cast<std::int16_t>(c.other);
         Throw({"SBL"});
@@ -200,7 +250,7 @@ TEST_F(Cricket, ClosingEverythingWinsOnlyWithoutTrailing) {
     // Behind with everything closed: a dart in a later turn that draws level wins.
     window.reset();
     frmMainWindow& w = Start(game::Cricket, 2);
-    w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+    CricketBoardOf(w).cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
     w.g.iScore[1] = 30;
     w.g.iScore[2] = 50;
     Throw({"SBL", "S05", "   "});
@@ -234,11 +284,11 @@ TEST_F(Cricket, CutThroatWinsAtOnceOrKnocksOutThoseAbove) {
         Make();
         window->chkOption[CutThroat].value = true;
         frmMainWindow& w = Start(game::Cricket, 3);
-        w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+        CricketBoardOf(w).cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
         for (int p = 1; p <= 3; ++p) w.g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
         Throw({"SBL"});
         EXPECT_EQ(w.g.bGameOver, c.wins);
-        for (int p = 1; p <= 3; ++p) EXPECT_EQ(w.cri.bEliminated[p], c.eliminated[p - 1]) << p;
+        for (int p = 1; p <= 3; ++p) EXPECT_EQ(CricketBoardOf(w).cri.bEliminated[p], c.eliminated[p - 1]) << p;
         if (c.wins) {
             EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
             EXPECT_EQ(w.g.strGameCode[2], "SCR_SC_");
@@ -250,16 +300,16 @@ TEST_F(Cricket, CutThroatWinsAtOnceOrKnocksOutThoseAbove) {
 TEST_F(Cricket, CutThroatEliminatedPlayersSpellSpoilerAndLoseTheirTurns) {
     Make().chkOption[CutThroat].value = true;
     frmMainWindow& w = Start(game::Cricket, 4);
-    w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
-    w.cri.iMarks[2][k20] = 3;
+    CricketBoardOf(w).cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+    CricketBoardOf(w).cri.iMarks[2][k20] = 3;
     w.g.iScore = {0, 40, 20, 60, 80};
     Throw({"SBL"});
     EXPECT_FALSE(w.g.bGameOver);
-    EXPECT_EQ(w.cri.bEliminated, (PerPlayer<bool>{false, false, false, true, true}));
+    EXPECT_EQ(CricketBoardOf(w).cri.bEliminated, (PerPlayer<bool>{false, false, false, true, true}));
     for (int q : {3, 4}) {
         EXPECT_EQ(Letters(w, q), "SPOILER") << q;
         for (int n = 0; n < 7; ++n) {
-            const auto& ops = w.MarkBox(q, n).drawing.get();
+            const auto& ops = CricketBoardOf(w).MarkBox(q, n).drawing.get();
             ASSERT_EQ(ops.size(), 1u);
             EXPECT_EQ(ops[0].color, kPlayerColor[static_cast<std::size_t>(q)]);
         }
@@ -268,8 +318,8 @@ TEST_F(Cricket, CutThroatEliminatedPlayersSpellSpoilerAndLoseTheirTurns) {
     }
     EXPECT_EQ(Letters(w, 1), "");
     EXPECT_EQ(Letters(w, 2), "");
-    EXPECT_EQ(Symbol(w.MarkBox(2, k20)), 3);
-    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), kClosedLabel);
+    EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(2, k20)), 3);
+    EXPECT_EQ(CricketBoardOf(w).lblNumber[k20].foreColor.get(), kClosedLabel);
 
     Throw({"   ", "   "});
     Change();
@@ -295,7 +345,7 @@ TEST_F(Cricket, CutThroatEliminatedPlayersSpellSpoilerAndLoseTheirTurns) {
     Start(game::Cricket, 4);
     frmMainWindow& v = *window;
     v.g.iMaxRound = 1;
-    v.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+    CricketBoardOf(v).cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
     v.g.iScore = {0, 40, 20, 60, 80};
     Throw({"SBL", "   ", "   "});
     Change();
@@ -309,22 +359,22 @@ TEST_F(Cricket, CutThroatEliminatedPlayersSpellSpoilerAndLoseTheirTurns) {
 TEST_F(Cricket, OnePlayerNotCloseKeepsClosedNumbersScoring) {
     Make().chkOption[NotClose].value = true;
     frmMainWindow& w = Start(game::Cricket, 1);
-    ASSERT_TRUE(w.cri.bNotClose);
+    ASSERT_TRUE(CricketBoardOf(w).cri.bNotClose);
     Throw({"T20", "T20", "T20"});
     EXPECT_EQ(w.g.iScore[1], 120);
-    EXPECT_EQ(w.cri.iMarks[1][k20], 3);
-    EXPECT_EQ(w.cri.iMarkTotals[1][k20], 9);
+    EXPECT_EQ(CricketBoardOf(w).cri.iMarks[1][k20], 3);
+    EXPECT_EQ(CricketBoardOf(w).cri.iMarkTotals[1][k20], 9);
     EXPECT_EQ(w.g.iRoundScore[1][1], 9);
-    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), colors::White);
+    EXPECT_EQ(CricketBoardOf(w).lblNumber[k20].foreColor.get(), colors::White);
     Change();
     // The turn start does not kill it either.
-    EXPECT_EQ(w.cri.iMarks[1][k20], 3);
+    EXPECT_EQ(CricketBoardOf(w).cri.iMarks[1][k20], 3);
     Throw({"S20"});
     EXPECT_EQ(w.g.iScore[1], 140);
     EXPECT_FALSE(w.g.bGameOver);
 
     // Closing everything still ends the practice, with the points kept.
-    w.cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
+    CricketBoardOf(w).cri.iMarks[1] = {3, 3, 3, 3, 3, 3, 2};
     Throw({"SBL"});
     EXPECT_TRUE(w.g.bGameOver);
     EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
@@ -333,17 +383,17 @@ TEST_F(Cricket, OnePlayerNotCloseKeepsClosedNumbersScoring) {
 
 TEST_F(Cricket, OnePlayerClosingKillsAndClosingAllEndsTheGame) {
     frmMainWindow& w = Start(game::Cricket, 1);
-    ASSERT_FALSE(w.cri.bNotClose);
+    ASSERT_FALSE(CricketBoardOf(w).cri.bNotClose);
     Throw({"T20"});
-    EXPECT_EQ(w.cri.iMarks[1][k20], -1);
-    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), kClosedLabel);
+    EXPECT_EQ(CricketBoardOf(w).cri.iMarks[1][k20], -1);
+    EXPECT_EQ(CricketBoardOf(w).lblNumber[k20].foreColor.get(), kClosedLabel);
     Throw({"T20"});
     EXPECT_EQ(w.g.iScore[1], 0);
-    EXPECT_EQ(w.cri.iDartMarkCount[2], 0);
-    EXPECT_EQ(w.cri.iMarkTotals[1][k20], 3);
+    EXPECT_EQ(CricketBoardOf(w).cri.iDartMarkCount[2], 0);
+    EXPECT_EQ(CricketBoardOf(w).cri.iMarkTotals[1][k20], 3);
     EXPECT_FALSE(w.g.bGameOver);
 
-    w.cri.iMarks[1] = {-1, 3, 3, 3, 3, 3, 1};
+    CricketBoardOf(w).cri.iMarks[1] = {-1, 3, 3, 3, 3, 3, 1};
     Throw({"DBL"});
     EXPECT_TRUE(w.g.bGameOver);
     EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
@@ -424,7 +474,7 @@ TEST_F(Cricket, WinnerAtTheLimitAndItsTieRule) {
         w.g.iMaxRound = 1;
         for (int p = 1; p <= c.players; ++p) {
             w.g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
-            for (int n = 0; n < c.closed[p - 1]; ++n) w.cri.iMarks[p][n] = 3;
+            for (int n = 0; n < c.closed[p - 1]; ++n) CricketBoardOf(w).cri.iMarks[p][n] = 3;
         }
         for (int p = 1; p <= c.players; ++p) {
             ASSERT_EQ(w.g.iCurPlayer, p);
@@ -442,7 +492,7 @@ TEST_F(Cricket, WinnerAtTheLimitAndItsTieRule) {
 TEST_F(Cricket, WinnerResultTextAndDartsOfEveryPlayer) {
     // Won on the third dart of round 1.
     frmMainWindow& w = Start(game::Cricket, 2);
-    w.cri.iMarks[1] = {0, 3, 3, 3, 3, 3, 3};
+    CricketBoardOf(w).cri.iMarks[1] = {0, 3, 3, 3, 3, 3, 3};
     w.g.iScore[2] = 100;
     Throw({"T20", "T20"});
     EXPECT_FALSE(w.g.bGameOver);
@@ -469,7 +519,7 @@ TEST_F(Cricket, WinnerResultTextAndDartsOfEveryPlayer) {
     // player 3 three.
     window.reset();
     frmMainWindow& v = Start(game::Cricket, 3);
-    v.cri.iMarks[2] = {3, 3, 3, 3, 3, 3, 2};
+    CricketBoardOf(v).cri.iMarks[2] = {3, 3, 3, 3, 3, 3, 2};
     Throw({"S20", "   ", "   "});
     Change();
     Throw({"   ", "   ", "   "});
@@ -536,42 +586,42 @@ TEST_F(Cricket, MarkSymbolsAndClosedLabels) {
     EXPECT_FALSE(w.lblScore.isShown());
     EXPECT_FALSE(w.lblRoundScore.isShown());
     EXPECT_FALSE(w.lblCount[1].isShown());
-    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 0);  // an open number shows a short line
+    EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(1, k19)), 0);  // an open number shows a short line
     Throw({"S19"});
-    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 1);
+    EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(1, k19)), 1);
     Throw({"S19"});
-    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 2);
+    EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(1, k19)), 2);
     Throw({"S19"});
-    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 3);
-    for (const DrawOp& op : w.MarkBox(1, k19).drawing.get()) EXPECT_EQ(op.color, kPlayerColor[1]);
-    EXPECT_EQ(w.MarkBox(1, k19).backColor.get(), colors::Black);
+    EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(1, k19)), 3);
+    for (const DrawOp& op : CricketBoardOf(w).MarkBox(1, k19).drawing.get()) EXPECT_EQ(op.color, kPlayerColor[1]);
+    EXPECT_EQ(CricketBoardOf(w).MarkBox(1, k19).backColor.get(), colors::Black);
     // Each dart's own marks beside the board, on blue.
     for (int d = 1; d <= 3; ++d) {
-        EXPECT_EQ(Symbol(w.picTempMark[d]), 1) << d;
-        EXPECT_EQ(w.picTempMark[d].backColor.get(), kTempBack);
-        EXPECT_EQ(w.lblTempNumber[d].caption.get(), "19");
+        EXPECT_EQ(Symbol(CricketBoardOf(w).picTempMark[d]), 1) << d;
+        EXPECT_EQ(CricketBoardOf(w).picTempMark[d].backColor.get(), kTempBack);
+        EXPECT_EQ(CricketBoardOf(w).lblTempNumber[d].caption.get(), "19");
     }
     // Closed by one player only.
-    EXPECT_EQ(w.lblNumber[k19].foreColor.get(), colors::White);
-    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), colors::White);
+    EXPECT_EQ(CricketBoardOf(w).lblNumber[k19].foreColor.get(), colors::White);
+    EXPECT_EQ(CricketBoardOf(w).lblNumber[k20].foreColor.get(), colors::White);
 
     Change();
     // A new turn clears the temporary boxes.
-    EXPECT_EQ(Symbol(w.picTempMark[1]), -2);
-    EXPECT_EQ(w.lblTempNumber[1].caption.get(), "");
+    EXPECT_EQ(Symbol(CricketBoardOf(w).picTempMark[1]), -2);
+    EXPECT_EQ(CricketBoardOf(w).lblTempNumber[1].caption.get(), "");
     Throw({"D19"});
-    EXPECT_EQ(w.lblNumber[k19].foreColor.get(), colors::White);
-    EXPECT_EQ(Symbol(w.MarkBox(2, k19)), 2);
-    EXPECT_EQ(Symbol(w.picTempMark[1]), 2);
-    EXPECT_FALSE(w.lblCloseLine[k19].visible);
+    EXPECT_EQ(CricketBoardOf(w).lblNumber[k19].foreColor.get(), colors::White);
+    EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(2, k19)), 2);
+    EXPECT_EQ(Symbol(CricketBoardOf(w).picTempMark[1]), 2);
+    EXPECT_FALSE(CricketBoardOf(w).lblCloseLine[k19].visible);
     Throw({"S19"});
-    EXPECT_EQ(w.lblNumber[k19].foreColor.get(), kClosedLabel);
-    EXPECT_TRUE(w.lblCloseLine[k19].isShown());
-    EXPECT_FALSE(w.lblCloseLine[k20].visible);
-    EXPECT_EQ(Symbol(w.MarkBox(1, k19)), 3);
-    EXPECT_EQ(Symbol(w.MarkBox(2, k19)), 3);
-    for (const DrawOp& op : w.MarkBox(2, k19).drawing.get()) EXPECT_EQ(op.color, kPlayerColor[2]);
-    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), colors::White);
+    EXPECT_EQ(CricketBoardOf(w).lblNumber[k19].foreColor.get(), kClosedLabel);
+    EXPECT_TRUE(CricketBoardOf(w).lblCloseLine[k19].isShown());
+    EXPECT_FALSE(CricketBoardOf(w).lblCloseLine[k20].visible);
+    EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(1, k19)), 3);
+    EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(2, k19)), 3);
+    for (const DrawOp& op : CricketBoardOf(w).MarkBox(2, k19).drawing.get()) EXPECT_EQ(op.color, kPlayerColor[2]);
+    EXPECT_EQ(CricketBoardOf(w).lblNumber[k20].foreColor.get(), colors::White);
 }
 
 TEST_F(Cricket, TemporaryMarksPanelSideAndMarkColumns) {
@@ -592,16 +642,16 @@ TEST_F(Cricket, TemporaryMarksPanelSideAndMarkColumns) {
         for (int p = 1; p <= c.players; ++p) {
             if (p > 1) Change();
             ASSERT_EQ(w.g.iCurPlayer, p);
-            EXPECT_TRUE(w.fraTempMarks.isShown());
-            EXPECT_EQ(w.fraTempMarks.left.get(), c.panelLeft[p - 1]) << p;
+            EXPECT_TRUE(CricketBoardOf(w).fraTempMarks.isShown());
+            EXPECT_EQ(CricketBoardOf(w).fraTempMarks.left.get(), c.panelLeft[p - 1]) << p;
             for (int d = 1; d <= 3; ++d)
-                EXPECT_EQ(w.lblTempNumber[d].foreColor.get(), kPlayerColor[p]);
+                EXPECT_EQ(CricketBoardOf(w).lblTempNumber[d].foreColor.get(), kPlayerColor[p]);
         }
         for (int p = 1; p <= 4; ++p) {
             for (int n = 0; n < 7; ++n)
-                EXPECT_EQ(w.MarkBox(p, n).isShown(), p <= c.players) << p << " " << n;
+                EXPECT_EQ(CricketBoardOf(w).MarkBox(p, n).isShown(), p <= c.players) << p << " " << n;
         }
-        for (int n = 0; n < 7; ++n) EXPECT_TRUE(w.lblNumber[n].isShown());
+        for (int n = 0; n < 7; ++n) EXPECT_TRUE(CricketBoardOf(w).lblNumber[n].isShown());
     }
 }
 
@@ -610,7 +660,7 @@ TEST_F(Cricket, TemporaryMarksPanelSideAndMarkColumns) {
 TEST_F(Cricket, FourPlayerCutThroatGame) {
     Make().chkOption[CutThroat].value = true;
     frmMainWindow& w = Start(game::Cricket, 4);
-    ASSERT_TRUE(w.cri.bCutThroat);
+    ASSERT_TRUE(CricketBoardOf(w).cri.bCutThroat);
     struct Turn {
         int player;
         std::vector<const char*> darts;
@@ -639,12 +689,12 @@ TEST_F(Cricket, FourPlayerCutThroatGame) {
     EXPECT_EQ(Marks(w, 2), (std::vector<int>{-1, 3, 3, 0, 0, 0, 0}));
     EXPECT_EQ(Marks(w, 3), (std::vector<int>{-1, 3, 3, 3, 3, 3, 0}));
     EXPECT_EQ(Marks(w, 4), (std::vector<int>{-1, 0, 0, 3, 3, 1, 3}));
-    EXPECT_EQ(w.lblNumber[k20].foreColor.get(), kClosedLabel);
+    EXPECT_EQ(CricketBoardOf(w).lblNumber[k20].foreColor.get(), kClosedLabel);
 
     // Player 1 closes everything above player 2: players 3 and 4 are out.
     ASSERT_EQ(w.g.iCurPlayer, 1);
     Throw({"T15", "DBL", "SBL"});
-    EXPECT_EQ(w.cri.bEliminated, (PerPlayer<bool>{false, false, false, true, true}));
+    EXPECT_EQ(CricketBoardOf(w).cri.bEliminated, (PerPlayer<bool>{false, false, false, true, true}));
     EXPECT_EQ(Letters(w, 3), "SPOILER");
     EXPECT_EQ(Letters(w, 4), "SPOILER");
     EXPECT_EQ(Marks(w, 1), (std::vector<int>{-1, -1, -1, 3, 3, 3, 3}));
@@ -679,27 +729,27 @@ TEST_F(Cricket, FourPlayerCutThroatGame) {
     Change();
     ASSERT_EQ(w.g.iCurPlayer, 1);
     EXPECT_EQ(w.g.iRound, 1);
-    EXPECT_EQ(w.cri.bEliminated, PerPlayer<bool>{});
+    EXPECT_EQ(CricketBoardOf(w).cri.bEliminated, PerPlayer<bool>{});
     for (int p = 1; p <= 4; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(Marks(w, p), std::vector<int>(7, 0));
         EXPECT_EQ(w.g.iScore[p], 0);
         EXPECT_EQ(w.lblPlayerCount[p].caption.get(), "0");
         for (int n = 0; n < 7; ++n) {
-            EXPECT_EQ(Symbol(w.MarkBox(p, n)), 0);
-            EXPECT_EQ(w.cri.iMarkTotals[p][n], 0);
+            EXPECT_EQ(Symbol(CricketBoardOf(w).MarkBox(p, n)), 0);
+            EXPECT_EQ(CricketBoardOf(w).cri.iMarkTotals[p][n], 0);
         }
     }
-    for (int n = 0; n < 7; ++n) EXPECT_EQ(w.lblNumber[n].foreColor.get(), colors::White);
+    for (int n = 0; n < 7; ++n) EXPECT_EQ(CricketBoardOf(w).lblNumber[n].foreColor.get(), colors::White);
     Throw({"T20"});
-    EXPECT_EQ(w.cri.iMarks[1][k20], 3);
+    EXPECT_EQ(CricketBoardOf(w).cri.iMarks[1][k20], 3);
 }
 
 // A whole standard game of two, won by the leader closing the bull.
 TEST_F(Cricket, TwoPlayerStandardGame) {
     frmMainWindow& w = Start(game::Cricket, 2);
-    ASSERT_FALSE(w.cri.bCutThroat);
-    ASSERT_FALSE(w.cri.bOverkillOff);
+    ASSERT_FALSE(CricketBoardOf(w).cri.bCutThroat);
+    ASSERT_FALSE(CricketBoardOf(w).cri.bOverkillOff);
     // In turn 2 player 2's close of 20 kills it, so its surplus mark counts for nothing; the
     // last T17 of turn 6 hits a dead number.
     const std::vector<std::vector<const char*>> turns = {
@@ -714,7 +764,7 @@ TEST_F(Cricket, TwoPlayerStandardGame) {
         ASSERT_EQ(w.g.iCurPlayer, static_cast<int>(t % 2) + 1);
         for (const char* dart : turns[t]) Throw({dart});
         EXPECT_EQ(Scores(w), scoresAfter[t]);
-        EXPECT_EQ(w.cri.iRoundMarks, roundMarks[t]);
+        EXPECT_EQ(CricketBoardOf(w).cri.iRoundMarks, roundMarks[t]);
         Change();
     }
     EXPECT_EQ(Marks(w, 1), (std::vector<int>{-1, -1, -1, -1, -1, -1, 1}));

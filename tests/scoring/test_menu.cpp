@@ -1,3 +1,4 @@
+#include "cricket/CricketBoard.h"
 #include "MainWindowFixture.h"
 #include "basIniFileAPI.h"
 
@@ -182,11 +183,11 @@ TEST_F(Menu, WholeMenuFromTheBoard) {
     w.Form_KeyUp(kEnter, 0);
     EXPECT_EQ(w.g.iCurPlayer, 1);
     EXPECT_EQ(w.g.iPlayers, 4);
-    EXPECT_TRUE(w.cri.bCutThroat);
+    EXPECT_TRUE(CricketBoardOf(w).cri.bCutThroat);
     EXPECT_FALSE(w.chkEnableSingleOpe.value);
 
     // Player 1 needs only the 20: the triple 20 key wins it, START leaves the result screen.
-    w.cri.iMarks[1] = {2, 3, 3, 3, 3, 3, 3};
+    CricketBoardOf(w).cri.iMarks[1] = {2, 3, 3, 3, 3, 3, 3};
     host.advance(w.settings.BUSYTIME);
     Key(220);
     ASSERT_TRUE(w.g.bGameOver);

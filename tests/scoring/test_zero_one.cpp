@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "zeroone/ZeroOneRules.h"
 
 namespace kalv::test {
 namespace {
@@ -9,59 +10,101 @@ using ZeroOne = MainWindowTest;
 
 struct OutCase {
     const char* name;
-    std::vector<Option> options;
+    ZeroOneRules rules;
     int startScore;
     std::vector<const char*> darts;
     int expectedScore;
-    bool bust;
-    bool finished;
+    bool bust = false;
+    bool finished = false;
 };
 
-TEST_F(ZeroOne, InAndOutRules) {
+// Player 1 of two throws the darts in round 1 until one busts or finishes.
+TEST(ZeroOneRules, InAndOutRules) {
     const OutCase cases[] = {
-        {"double out finishes on a double", {DoubleOut}, 32, {"D16"}, 0, false, true},
-        {"double out, no double at zero", {DoubleOut}, 32, {"S16", "S16"}, 32, true, false},
-        {"double out, one left", {DoubleOut}, 3, {"S02"}, 3, true, false},
-        {"double out, two left goes on", {DoubleOut}, 4, {"S02"}, 2, false, false},
-        {"master out on a triple", {MasterOut}, 60, {"T20"}, 0, false, true},
-        {"master out, one left", {MasterOut}, 61, {"T20"}, 61, true, false},
-        {"no out rule, below zero", {}, 10, {"S20"}, 10, true, false},
-        {"no out rule, exact", {}, 10, {"D05"}, 0, false, true},
-        {"no out rule, single finishes", {}, 10, {"S10"}, 0, false, true},
-        {"fat bull counts as double", {FatBull, DoubleOut}, 50, {"SBL"}, 0, false, true},
-        {"separate bull leaves 25", {DoubleOut}, 50, {"SBL"}, 25, false, false},
-        {"separate double bull finishes", {DoubleOut}, 50, {"DBL"}, 0, false, true},
-        {"double in, triple scores nothing", {DoubleIn}, 501, {"T20"}, 501, false, false},
-        {"double in opens with a double", {DoubleIn}, 501, {"D01", "T20"}, 439, false, false},
-        {"master in opens with a triple", {MasterIn}, 501, {"S20", "T01", "S20"}, 478, false, false},
-        {"double in, separate bull does not open", {DoubleIn}, 501, {"SBL", "S20"}, 501, false, false},
-        {"double in, fat bull opens", {DoubleIn, FatBull}, 501, {"SBL", "S20"}, 431, false, false},
-        {"no bulls scores nothing for bulls", {NoBulls}, 501, {"SBL", "DBL", "S01"}, 500, false, false},
-        {"no bulls still opens double in", {NoBulls, DoubleIn}, 501, {"DBL", "S01"}, 500, false, false},
-        {"bust in the middle of a round", {}, 30, {"S20", "T20"}, 30, true, false},
+        {.name = "double out finishes on a double", .rules = {.bDblOut = true}, .startScore = 32,
+         .darts = {"D16"}, .expectedScore = 0, .finished = true},
+        {.name = "double out, no double at zero", .rules = {.bDblOut = true}, .startScore = 32,
+         .darts = {"S16", "S16"}, .expectedScore = 32, .bust = true},
+        {.name = "double out, one left", .rules = {.bDblOut = true}, .startScore = 3, .darts = {"S02"},
+         .expectedScore = 3, .bust = true},
+        {.name = "double out, two left goes on", .rules = {.bDblOut = true}, .startScore = 4, .darts = {"S02"},
+         .expectedScore = 2},
+        {.name = "master out on a triple", .rules = {.bMstOut = true}, .startScore = 60, .darts = {"T20"},
+         .expectedScore = 0, .finished = true},
+        {.name = "master out, one left", .rules = {.bMstOut = true}, .startScore = 61, .darts = {"T20"},
+         .expectedScore = 61, .bust = true},
+        {.name = "no out rule, below zero", .rules = {}, .startScore = 10, .darts = {"S20"}, .expectedScore = 10,
+         .bust = true},
+        {.name = "no out rule, exact", .rules = {}, .startScore = 10, .darts = {"D05"}, .expectedScore = 0,
+         .finished = true},
+        {.name = "no out rule, single finishes", .rules = {}, .startScore = 10, .darts = {"S10"},
+         .expectedScore = 0, .finished = true},
+        {.name = "fat bull counts as double", .rules = {.bFatBull = true, .bDblOut = true}, .startScore = 50,
+         .darts = {"SBL"}, .expectedScore = 0, .finished = true},
+        {.name = "separate bull leaves 25", .rules = {.bDblOut = true}, .startScore = 50, .darts = {"SBL"},
+         .expectedScore = 25},
+        {.name = "separate double bull finishes", .rules = {.bDblOut = true}, .startScore = 50, .darts = {"DBL"},
+         .expectedScore = 0, .finished = true},
+        {.name = "double in, triple scores nothing", .rules = {.bDblIn = true}, .startScore = 501,
+         .darts = {"T20"}, .expectedScore = 501},
+        {.name = "double in opens with a double", .rules = {.bDblIn = true}, .startScore = 501,
+         .darts = {"D01", "T20"}, .expectedScore = 439},
+        {.name = "master in opens with a triple", .rules = {.bMstIn = true}, .startScore = 501,
+         .darts = {"S20", "T01", "S20"}, .expectedScore = 478},
+        {.name = "double in, separate bull does not open", .rules = {.bDblIn = true}, .startScore = 501,
+         .darts = {"SBL", "S20"}, .expectedScore = 501},
+        {.name = "double in, fat bull opens", .rules = {.bFatBull = true, .bDblIn = true}, .startScore = 501,
+         .darts = {"SBL", "S20"}, .expectedScore = 431},
+        {.name = "no bulls scores nothing for bulls", .rules = {.bNoBull = true}, .startScore = 501,
+         .darts = {"SBL", "DBL", "S01"}, .expectedScore = 500},
+        {.name = "no bulls still opens double in", .rules = {.bDblIn = true, .bNoBull = true}, .startScore = 501,
+         .darts = {"DBL", "S01"}, .expectedScore = 500},
+        {.name = "bust in the middle of a round", .rules = {}, .startScore = 30, .darts = {"S20", "T20"},
+         .expectedScore = 30, .bust = true},
     };
     for (const OutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        window.reset();
-        Make();
-        for (Option o : c.options) window->chkOption[o].value = true;
-        frmMainWindow& w = Start(game::G501, 2);
-        w.g.iScore[1] = static_cast<std::int16_t>(c.startScore);
-        for (const char* dart : c.darts) {
-            if (w.g.iCurPlayer != 1) break;
-            Throw({dart});
+        GameState g;
+        g.iGameKind = game::G501;
+        g.iPlayers = 2;
+        NewZeroOneGame(g, c.rules);
+        g.iScore[1] = static_cast<std::int16_t>(c.startScore);
+        ZeroOneDart dart;
+        for (int d = 1; d <= static_cast<int>(c.darts.size()); ++d) {
+            dart = ThrowZeroOneDart(g, 1, 1, d, c.darts[static_cast<std::size_t>(d - 1)], false);
+            if (dart.bBust) BustZeroOneRound(g, 1, 1);
+            if (dart.bBust || dart.bFinished) break;
         }
-        EXPECT_EQ(w.g.iScore[1], c.expectedScore);
-        EXPECT_EQ(w.g.iBusts[1], c.bust ? 1 : 0);
-        EXPECT_EQ(w.g.bGameOver, c.finished);
+        EXPECT_EQ(g.iScore[1], c.expectedScore);
+        EXPECT_EQ(dart.bBust, c.bust);
+        EXPECT_EQ(g.iBusts[1], c.bust ? 1 : 0);
+        EXPECT_EQ(dart.bFinished, c.finished);
         if (c.bust) {
-            EXPECT_EQ(w.g.strDartCode[1], "BST");
-            EXPECT_EQ(w.g.strHistCode[1][1][2], "---");
-            EXPECT_EQ(w.lblScore.caption.get(), "BUST!");
-            EXPECT_EQ(w.g.iDart, 3);
-            EXPECT_NE(w.g.iBlinkPhase, 0);
+            EXPECT_EQ(g.strDartCode[1], "BST");
+            EXPECT_EQ(g.strHistCode[1][1][2], "---");
+            EXPECT_EQ(g.iDart, 3);
         }
     }
+}
+
+// On the board a bust shows at once, ends the round and blinks for PLAYER CHANGE; a finish ends
+// the game.
+TEST_F(ZeroOne, BustAndFinishOnTheBoard) {
+    frmMainWindow& w = Start(game::G501, 2);
+    w.g.iScore[1] = 30;
+    Throw({"S20", "T20"});
+    EXPECT_EQ(w.g.iScore[1], 30);
+    EXPECT_EQ(w.lblPlayerCount[1].caption.get(), "30");
+    EXPECT_EQ(w.lblScore.caption.get(), "BUST!");
+    EXPECT_EQ(w.g.iDart, 3);
+    EXPECT_NE(w.g.iBlinkPhase, 0);
+    EXPECT_FALSE(w.g.bGameOver);
+
+    Change();
+    w.g.iScore[2] = 40;
+    Throw({"D20"});
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER2 WINS!!  1 DARTS");
 }
 
 TEST_F(ZeroOne, NoBullsIsPerPlayer) {

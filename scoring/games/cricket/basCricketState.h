@@ -16,7 +16,14 @@ inline constexpr int kMarksDead = -1;
 template <class T>
 using PerNumber = std::array<T, kCricketNumbers>;
 
-struct CricketState {
+// The menu's options as they apply to the number of players, fixed when a game starts.
+struct CricketRules {
+    bool bCutThroat = false;
+    bool bOverkillOff = true;
+    bool bNotClose = false;
+};
+
+struct CricketState : CricketRules {
     PerPlayer<PerNumber<std::int16_t>> iMarks{};
     PerPlayer<PerNumber<std::int16_t>> iMarksAtRoundStart{};
     PerPlayer<PerNumber<std::int16_t>> iMarkTotals{};
@@ -29,12 +36,9 @@ struct CricketState {
     PerDart<std::int16_t> iDartMarkCount{};
     PerDart<bool> bDartClosed{};
     PerDart<bool> bDartMarked{};
-    bool bCutThroat = false;
-    bool bOverkillOff = true;
-    bool bNotClose = false;
     PerPlayer<bool> bEliminated{};
     bool bCricketOver = false;
-    // The number labels turned cyan (closed by everybody), and as they were at the turn start.
+    // Numbers closed by everybody, and as they were at the turn start.
     PerNumber<bool> bNumberClosed{};
     PerNumber<bool> bNumberClosedAtRoundStart{};
 };

@@ -1,4 +1,4 @@
-// The zero-one games: 301, 501, 701, 901, 1101 and 1501.
+// The zero-one games 301, 501, 701, 901, 1101 and 1501 on the main window.
 #pragma once
 
 #include <string>

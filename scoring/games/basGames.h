@@ -1,0 +1,99 @@
+// The game families: the contract every game follows, and the registry the main window asks
+// instead of switching on the game kind. Each family's folder defines its row.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basGameKind.h"
+
+namespace kalv {
+
+class frmMainWindow;
+
+struct GameRoutines {
+    // START / PLAYER CHANGE: sets a new game up or closes the outgoing round and moves the turn
+    // on (not with bRetry); then the common turn start.
+    void (*start)(frmMainWindow& w, bool bRetry) = nullptr;
+    // One accepted dart: (code, player, round, dart 1..3).
+    void (*hit)(frmMainWindow& w, const std::string& code, int player, int round, int dart) = nullptr;
+    // The game is over, won or by the round limit.
+    void (*end)(frmMainWindow& w, int player, int round, int dart, bool bByLimit) = nullptr;
+};
+
+// A family's own controls on the board, registered with the main window under their names.
+class GamePanel {
+public:
+    virtual ~GamePanel() = default;
+    // The board is shown for a game of this family (true) or of another one (false).
+    virtual void Show(bool visible) = 0;
+    // The turn display places the player figures and the panel for this player.
+    virtual void ShowTurn(int player) = 0;
+};
+
+inline constexpr int kOptionBoxes = 6;
+// "---" marks a box the game does not use: disabled and unchecked.
+inline constexpr const char* kUnusedOption = "---";
+
+// What the running score sheet shows after each round's darts.
+enum class SheetStyle {
+    None,    // no sheet at all
+    Darts,   // the darts only
+    Totals,  // the darts and the round's points, three wide
+    Marks,   // the darts and the round's marks
+};
+
+// One game kind of a family as the menu and the board show it.
+struct GameVariant {
+    GameKind kind = 0;
+    std::array<const char*, kOptionBoxes> strOptionCaption{};
+    SheetStyle sheet = SheetStyle::Darts;
+};
+
+// Checking one box of a group unchecks the others; with bKeepOne the last one stays checked.
+struct RivalGroup {
+    std::vector<int> boxes{};
+    bool bKeepOne = false;
+};
+
+inline constexpr const char* kRoundScoreHeader =
+    "  ROUND                                 ROUND SCORE                                   DART";
+inline constexpr const char* kPercentageHeader =
+    "  ROUND                                  PERCENTAGE                                   DART";
+
+struct GameFamily {
+    const char* name = "";
+    std::vector<GameVariant> variants{};
+    // Null routines: the menu offers the game but says it is not ready.
+    GameRoutines routines{};
+    bool bRoundExtend = true;
+    std::vector<RivalGroup> rivals = {{{1, 2}}, {{3, 4}}, {{5, 0}}};
+    // Boxes whose use depends on the number of players; null when only the captions decide.
+    bool (*optionEnabled)(int box, int players) = nullptr;
+    // A box out of use that keeps what it held, and a box the menu always checks (-1: none).
+    int iKeptBox = -1;
+    int iCheckedBox = -1;
+    // The choices of the list box; empty hides it.
+    std::vector<std::string> listItems{};
+    const char* strHeader = kRoundScoreHeader;
+    // The turn display shows the player's score in the large figure.
+    bool bScoreInTurn = false;
+    // Can be played against the computer opponent; then only iRoboCheckedBox stays checked.
+    bool bRobo = false;
+    int iRoboCheckedBox = -1;
+    // The family's own controls, built once with the main window; null when it has none.
+    std::unique_ptr<GamePanel> (*makePanel)(frmMainWindow& w) = nullptr;
+
+    bool IsReady() const { return routines.start != nullptr; }
+};
+
+// Every family, in registry order.
+const std::vector<const GameFamily*>& GameFamilies();
+// The family of a kind; a family with no variants and no routines for kind 0 or an unknown one.
+const GameFamily& FamilyOf(GameKind kind);
+// The kind's variant within its family.
+const GameVariant& VariantOf(GameKind kind);
+
+}  // namespace kalv
