@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "basKeyStateAPI.h"
@@ -26,8 +27,8 @@ TEST(KeySlots, NamesInTheirFixedOrder) {
 class KeyMap : public ::testing::Test {
 protected:
     TempFolder folder;
+    ProgramScope scope{folder.path()};
     TestHost host;
-    void SetUp() override { SetProgramFolder(folder.path()); }
     void Load(const std::string& lines) {
         folder.write("KEYCODE.ini", "[KEYCODE]\r\n" + lines);
         LoadKeyCodeTable(true, host, LockWish::Nothing);
@@ -79,8 +80,7 @@ TEST_F(KeyMap, GarbageFilesLoad) {
 }
 
 TEST(ShippedKeyMap, EveryEntryHasItsOwnKey) {
-    TempFolder folder;
-    SetProgramFolder(KALVENDO_DATA_DIR);
+    ProgramScope scope{KALVENDO_DATA_DIR};
     TestHost host;
     LoadKeyCodeTable(true, host, LockWish::Nothing);
     std::set<int> codes;
@@ -91,7 +91,6 @@ TEST(ShippedKeyMap, EveryEntryHasItsOwnKey) {
         EXPECT_NE(code, 122) << "F11 is the full-screen key";
         EXPECT_TRUE(codes.insert(code).second) << KeySlotName(s);
     }
-    SetProgramFolder(folder.path());
 }
 
 }  // namespace

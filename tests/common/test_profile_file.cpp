@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ProfileFile.h"
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "TextCodec.h"
 #include "basIniFileAPI.h"
@@ -35,7 +36,6 @@ const std::string kBoardTypeUtf8 = "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\x89\xE5\x9E
 
 class ProfileFileTest : public ::testing::Test {
   protected:
-    void SetUp() override { SetProgramFolder(folder_); }
     // A test may take the write permission away; the folder must still go afterwards.
     void TearDown() override {
         std::error_code ec;
@@ -43,6 +43,7 @@ class ProfileFileTest : public ::testing::Test {
     }
     test::TempFolder temp_;
     const fs::path& folder_ = temp_.path();
+    test::ProgramScope scope_{folder_};
 };
 
 TEST(TextCodec, Utf8Validity) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "basProgramFolder.h"
@@ -29,12 +30,12 @@ Settings TwoPlayer501() {
 class RenderedMainWindow : public ::testing::Test {
 protected:
     test::TempFolder folder;
+    test::ProgramScope scope{folder.path()};
     test::TestHost host;
     frmMainWindow form{host, TwoPlayer501()};
     FormWindow window{form};
 
     void SetUp() override {
-        SetProgramFolder(folder.path());
         std::filesystem::copy_file(std::filesystem::path(KALVENDO_DATA_DIR) / "KEYCODE.ini",
                                    folder.path() / "KEYCODE.ini");
         form.Form_Activate();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "basProgramFolder.h"
@@ -21,9 +22,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     TestHost host;
     TempFolder folder;
+    ProgramScope scope{folder.path()};
     std::unique_ptr<frmMainWindow> window;
-
-    void SetUp() override { SetProgramFolder(folder.path()); }
 
     frmMainWindow& Make(Settings settings = {}) {
         host.registerWindow(PortCaption);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "basGameKind.h"
 #include "basIniFileAPI.h"
@@ -15,7 +16,7 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    void SetUp() override { SetProgramFolder(folder.path()); }
+    ProgramScope scope{folder.path()};
 
     Settings ReadWith(const std::string& section, const std::string& line) {
         folder.write("KALVENDO.ini", "[" + section + "]\r\n" + line + "\r\n");
