@@ -229,13 +229,54 @@ TEST_F(Cricket, HitRulesOnTheBoard) {
 }
 
 // Standard scoring: closing everything wins only while no opponent is ahead.
+// Player 1 has closed everything: whether that wins, and whom it knocks out in cut throat.
+TEST(CricketRules, ClosingEverythingWins) {
+    struct Case {
+        const char* name;
+        bool cutThroat = false;
+        std::vector<int> scores;
+        bool wins;
+        std::vector<bool> eliminated{};  // players 1..n, when checked
+    };
+    const Case cases[] = {
+        {.name = "behind", .scores = {30, 50}, .wins = false},
+        {.name = "level", .scores = {50, 50}, .wins = true},
+        {.name = "ahead", .scores = {60, 50}, .wins = true},
+        {.name = "alone", .scores = {0}, .wins = true},
+        {.name = "cut throat, lowest", .cutThroat = true, .scores = {10, 20, 30}, .wins = true,
+         .eliminated = {false, false, false}},
+        {.name = "cut throat, level with the lowest", .cutThroat = true, .scores = {20, 20, 30}, .wins = true,
+         .eliminated = {false, false, false}},
+        {.name = "cut throat, above someone: those above are out", .cutThroat = true, .scores = {25, 20, 30, 40},
+         .wins = false, .eliminated = {false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int players = static_cast<int>(c.scores.size());
+        GameState g;
+        g.iPlayers = static_cast<std::int16_t>(players);
+        CricketState cri;
+        NewCricketGame(cri, g, MakeCricketRules(c.cutThroat, false, false, players));
+        cri.iMarks[1].fill(3);
+        for (int p = 1; p <= players; ++p) g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
+        EXPECT_EQ(CheckCricketWin(cri, g, 1), c.wins);
+        for (std::size_t i = 0; i < c.eliminated.size(); ++i) {
+            EXPECT_EQ(cri.bEliminated[i + 1], c.eliminated[i]) << i + 1;
+            if (c.eliminated[i]) {
+                EXPECT_EQ(cri.iMarks[i + 1][0], 3);
+            }
+        }
+    }
+}
+
 TEST_F(Cricket, ClosingEverythingWinsOnlyWithoutTrailing) {
     struct Case {
         int own;
         int other;
         bool wins;
     };
-    for (const Case c : {Case{30, 50, false}, Case{50, 50, true}, Case{60, 50, true}}) {
+    for (const Case c : {Case{.own = 30, .other = 50, .wins = false}, Case{.own = 50, .other = 50, .wins = true},
+                         Case{.own = 60, .other = 50, .wins = true}}) {
         SCOPED_TRACE(c.own);
         window.reset();
         frmMainWindow& w = Start(game::Cricket, 2);
@@ -274,9 +315,9 @@ TEST_F(Cricket, CutThroatWinsAtOnceOrKnocksOutThoseAbove) {
         std::vector<bool> eliminated;  // players 1..3
     };
     const Case cases[] = {
-        {{10, 20, 30}, true, {false, false, false}},
-        {{20, 20, 30}, true, {false, false, false}},
-        {{25, 20, 30}, false, {false, false, true}},
+        {.scores = {10, 20, 30}, .wins = true, .eliminated = {false, false, false}},
+        {.scores = {20, 20, 30}, .wins = true, .eliminated = {false, false, false}},
+        {.scores = {25, 20, 30}, .wins = false, .eliminated = {false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scores[0]);
@@ -448,45 +489,58 @@ TEST_F(Cricket, RoundLimitEndsTheGameAtPlayerChange) {
 
 // With the game ended by the limit: the best score wins; on equal scores the later of the players
 // with the most numbers closed.
-TEST_F(Cricket, WinnerAtTheLimitAndItsTieRule) {
+TEST(CricketRules, WinnerAndItsTieRule) {
     struct Case {
         const char* name;
-        int players;
-        bool cutThroat;
+        bool cutThroat = false;
         std::vector<int> scores;
-        std::vector<int> closed;
+        std::vector<int> closed;  // numbers each player has closed
         int winner;
     };
     const Case cases[] = {
-        {"tie goes to the most closed, the later of them", 3, false, {60, 60, 60}, {2, 2, 1}, 2},
-        {"tie goes to the most closed", 3, false, {60, 60, 60}, {3, 2, 1}, 1},
-        {"highest score beats closed numbers", 3, false, {60, 70, 60}, {3, 2, 4}, 2},
-        {"all level: the last player", 2, false, {0, 0}, {0, 0}, 2},
-        {"cut throat: lowest, tie to the most closed", 3, true, {10, 10, 30}, {1, 2, 3}, 2},
-        {"cut throat: lowest, tie to the later", 4, true, {50, 10, 10, 10}, {0, 3, 3, 1}, 3},
+        {.name = "tie goes to the most closed, the later of them", .scores = {60, 60, 60}, .closed = {2, 2, 1},
+         .winner = 2},
+        {.name = "tie goes to the most closed", .scores = {60, 60, 60}, .closed = {3, 2, 1}, .winner = 1},
+        {.name = "highest score beats closed numbers", .scores = {60, 70, 60}, .closed = {3, 2, 4}, .winner = 2},
+        {.name = "all level: the last player", .scores = {0, 0}, .closed = {0, 0}, .winner = 2},
+        {.name = "cut throat: lowest, tie to the most closed", .cutThroat = true, .scores = {10, 10, 30},
+         .closed = {1, 2, 3}, .winner = 2},
+        {.name = "cut throat: lowest, tie to the later", .cutThroat = true, .scores = {50, 10, 10, 10},
+         .closed = {0, 3, 3, 1}, .winner = 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window.reset();
-        Make();
-        window->chkOption[CutThroat].value = c.cutThroat;
-        frmMainWindow& w = Start(game::Cricket, c.players);
-        w.g.iMaxRound = 1;
-        for (int p = 1; p <= c.players; ++p) {
-            w.g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
-            for (int n = 0; n < c.closed[p - 1]; ++n) CricketBoardOf(w).cri.iMarks[p][n] = 3;
+        const int players = static_cast<int>(c.scores.size());
+        GameState g;
+        g.iPlayers = static_cast<std::int16_t>(players);
+        CricketState cri;
+        NewCricketGame(cri, g, MakeCricketRules(c.cutThroat, false, false, players));
+        for (int p = 1; p <= players; ++p) {
+            g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
+            for (int n = 0; n < c.closed[p - 1]; ++n) cri.iMarks[p][n] = 3;
         }
-        for (int p = 1; p <= c.players; ++p) {
-            ASSERT_EQ(w.g.iCurPlayer, p);
-            Throw({"   ", "   ", "   "});
-            if (p < c.players) Change();
-        }
-        ASSERT_TRUE(w.g.bGameOver);
-        EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER" + std::to_string(c.winner) + " WINS!!");
-        for (int p = 1; p <= c.players; ++p) {
-            EXPECT_EQ(Has(w.g.strResultText[p], "[WIN]"), p == c.winner) << p;
-        }
+        EXPECT_EQ(CricketWinner(cri, g), c.winner);
     }
+}
+
+// Ended by the limit, the board and the result texts name the winner.
+TEST_F(Cricket, WinnerAtTheLimitIsShown) {
+    window.reset();
+    Make();
+    frmMainWindow& w = Start(game::Cricket, 3);
+    w.g.iMaxRound = 1;
+    for (int p = 1; p <= 3; ++p) {
+        w.g.iScore[p] = 60;
+        for (int n = 0; n < (p == 3 ? 1 : 2); ++n) CricketBoardOf(w).cri.iMarks[p][n] = 3;
+    }
+    for (int p = 1; p <= 3; ++p) {
+        ASSERT_EQ(w.g.iCurPlayer, p);
+        Throw({"   ", "   ", "   "});
+        if (p < 3) Change();
+    }
+    ASSERT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER2 WINS!!");
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(Has(w.g.strResultText[p], "[WIN]"), p == 2) << p;
 }
 
 TEST_F(Cricket, WinnerResultTextAndDartsOfEveryPlayer) {
