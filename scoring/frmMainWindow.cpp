@@ -19,7 +19,9 @@ constexpr Color kPadBack = 0x00303030;
 frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu gameMenu)
     : Form(host, "frmMainWindow", kWidth, kHeight),
       settings(std::move(startupSettings)),
-      menu(gameMenu) {
+      menu(gameMenu),
+      sounds(LoadSoundTable()),
+      effects(LoadEffectTable()) {
     // The scan tick gives the window its caption, so companions find it once it takes keys.
     root().caption = "　";
     root().backColor = colors::Black;

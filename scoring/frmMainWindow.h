@@ -10,7 +10,9 @@
 #include "GameState.h"
 #include "basGameKind.h"
 #include "basGames.h"
+#include "basImageFileAPI.h"
 #include "basSettings.h"
+#include "basSoundAPI.h"
 #include "forms/Form.h"
 #include "frmDialogBox.h"
 
@@ -42,6 +44,9 @@ public:
     GameState g;
     Settings settings;
     GameMenu menu;
+    // The sounds, pictures and movies named in RESOURCE.ini.
+    SoundTable sounds;
+    EffectTables effects;
     // Display name of each slot for the running game.
     PerPlayer<std::string> strPlayerName{};
 
@@ -106,6 +111,8 @@ public:
     // Menu-timer ticks while the result screen shows; the round count of Round Extend.
     int iResultTicks = 0;
     int iExtendRounds = 0;
+    // Menu pictures switched since the window was first activated.
+    int iMenuSwitches = -1;
 
     // Hit input.
     std::int16_t PendingKey = 0;
@@ -181,6 +188,8 @@ public:
     void ShowBoard(bool visible);
     void PostLamp(int code);
     void SetScrollLamp(bool on);
+    // The menu's background alternates between its two pictures, each with its sound.
+    void SwitchMenuPicture();
     // Round Extend: asks for the round count of the new game.
     void ChooseRounds();
 

@@ -63,6 +63,8 @@ void frmMainWindow::NewGamePreparation() {
     g.bGameOver = false;
     g.bRoundChanged = false;
     tmrMainMenuRefresh.enabled = false;
+    picBackFrame.picture = ImageFilePath(effects, picture::BACK);
+    host().stopSound();
     lblFooter.caption = "START";
     g.ClearForNewGame();
     for (int p = 1; p <= kMaxPlayers; ++p) lblPlayerCount[p].fontSize = 64;
@@ -96,7 +98,7 @@ void frmMainWindow::StartRoutinePrologue() {
     lblRoundScore.caption = "0";
 }
 
-bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, const TurnHooks& hooks) {
+bool frmMainWindow::CommonTurnStart(bool bRetry, const TurnHooks& hooks) {
     const int p = g.iCurPlayer;
     if (g.iRound > g.iMaxRound) {
         FamilyOf(g.iGameKind).routines.end(*this, g.iPlayers, g.iMaxRound, g.iDart, true);
@@ -125,6 +127,7 @@ bool frmMainWindow::CommonTurnStart([[maybe_unused]] bool bRetry, const TurnHook
     tmrKeyJudge.interval = settings.REMOVETIME;
     SetHitHold(true);
     if (hooks.afterHold) hooks.afterHold(*this);
+    if (!bRetry) PlaySoundSlot(*this, p == 1 && g.iRound == 1 ? sound::START : sound::CHG);
     lblFooter.caption = strPlayerName[p] + ": THROW DARTS";
 
     if (settings.HOLDADDCHG) {
@@ -218,9 +221,10 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     g.iRound = 0;
     g.iCurPlayer = 0;
     ShowTurn(shownPlayer);
+    lblFooter.caption = strPlayerName[winner] + " WINS!!";
+    PlaySoundSlot(*this, sound::DARTSOUT);
     // The closing figure stays beside the winner, so the board keeps saying who won.
-    lblFooter.caption = strPlayerName[winner] + " WINS!!" +
-                        (closingFigure.empty() ? std::string() : "  " + closingFigure);
+    if (!closingFigure.empty()) lblFooter.caption = strPlayerName[winner] + " WINS!!  " + closingFigure;
     chkStatsHold.value = false;
     chkStatsHold.visible = true;
     btnGameChg[0].visible = true;

@@ -41,6 +41,7 @@ void frmMainWindow::Form_Activate() {
     SetHitHold(false);
     g.iGameKind = 0;
     SelectGame(select::RestoreLastGame);
+    iMenuSwitches = 0;
     ShowMainMenu();
     ReadFirstActivationSettings(settings);
     if (settings.DSPALLSCORE_COLOR > 0) lblScoreAll.foreColor = static_cast<Color>(settings.DSPALLSCORE_COLOR);
@@ -53,6 +54,7 @@ void frmMainWindow::Form_Activate() {
 // again once a second while either still shows its window (at most 11 times).
 void frmMainWindow::Form_Unload() {
     for (Timer* timer : timers()) timer->interval = 0;
+    host().stopSound();
     // However the window closes, the menu's choices are there at the next start.
     if (g.iGameKind != 0) SaveMenuState();
     ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ED);

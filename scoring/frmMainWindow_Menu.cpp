@@ -199,8 +199,7 @@ void frmMainWindow::CloseResultScreen() {
 void frmMainWindow::ShowMainMenu() {
     g.iPlayers = 2;
     g.iCurPlayer = 0;
-    g.iBlinkPhase = 0;
-    tmrBlink.enabled = false;
+    SwitchMenuPicture();
     ShowBoard(false);
     picBackFrame.backColor = colors::Black;
     tmrMainMenuRefresh.enabled = true;
@@ -229,10 +228,19 @@ void frmMainWindow::tmrMainMenuRefresh_Timer() {
         if (iResultTicks < kResultTicks || chkStatsHold.value) return;
         CloseResultScreen();
     }
-    // Switching the menu picture stops any blink left from the game.
+    SwitchMenuPicture();
+}
+
+// Switching the menu picture stops any blink left from the game. The first switch after the
+// start is silent.
+void frmMainWindow::SwitchMenuPicture() {
     g.iBlinkPhase = 0;
     tmrBlink.enabled = false;
     btnStart.backColor = colors::ButtonFace;
+    if (iMenuSwitches < 0) return;
+    const bool first = ++iMenuSwitches % 2 == 1;
+    root().picture = ImageFilePath(effects, first ? picture::MENU1 : picture::MENU2);
+    if (iMenuSwitches > 1) PlaySoundSlot(*this, first ? sound::ENTERCOIN : sound::SELECT);
 }
 
 // The game, the players and the menu's boxes, for the next start.

@@ -64,6 +64,13 @@ public:
     // Closes the input method of the active window if it is open, so keys arrive as keys.
     virtual void closeInputMethod() = 0;
 
+    // Plays a sound file to its end. With wait the call returns when the sound is over: the
+    // program holds as the board expects, its windows stay painted and the bus keeps running.
+    // Without, it plays on and the next sound replaces it. A file that cannot be played is
+    // skipped.
+    virtual void playSound(const std::string& path, bool wait) = 0;
+    virtual void stopSound() = 0;
+
     // Starts a program without taking the focus; failures are ignored.
     virtual void startProgram(const std::string& path, const std::vector<std::string>& arguments) = 0;
     // Opens a document with the desktop's default program; failures are ignored.

@@ -40,6 +40,10 @@ private:
     QEventLoop& loop_;
 };
 
+constexpr int kHoldStepMs = 5;
+// A sound the program waits for never holds it longer than this, whatever the file holds.
+constexpr int kLongestHeldSoundMs = 15000;
+
 }  // namespace
 
 QtHost::QtHost() : bus_(kalv::bus::DefaultBusFolder()) {}
@@ -88,7 +92,9 @@ void QtHost::formDestroyed(const kalv::Form& form) {
     });
 }
 
-void QtHost::wait(int ms) {
+void QtHost::wait(int ms) { holdUntil([] { return false; }, ms); }
+
+void QtHost::holdUntil(const std::function<bool()>& over, int ms) {
     // Show what the program set up to be seen during the wait, then block as the original did.
     syncWindows();
     for (const auto& window : windows_) {
@@ -97,6 +103,7 @@ void QtHost::wait(int ms) {
     // Messages posted meanwhile are kept for later, not left to fill the windows' queues.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
+        if (over()) return;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
@@ -108,12 +115,22 @@ void QtHost::wait(int ms) {
                 owners.push_back(window);
             }
         }
-        if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0) continue;
+        // A condition is looked at again every few milliseconds.
+        if (::poll(fds.data(), fds.size(), static_cast<int>(std::min<std::int64_t>(left.count(), kHoldStepMs))) <= 0) {
+            continue;
+        }
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if ((fds[i].revents & POLLIN) != 0) owners[i]->drainBus();
         }
     }
 }
+
+void QtHost::playSound(const std::string& path, bool wait) {
+    const std::uint64_t ticket = sound_.Play(path);
+    if (wait && ticket != 0) holdUntil([this, ticket] { return sound_.Over(ticket); }, kLongestHeldSoundMs);
+}
+
+void QtHost::stopSound() { sound_.Stop(); }
 
 void QtHost::doEvents() {
     QCoreApplication::processEvents();

@@ -5,12 +5,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "bus/WindowBus.h"
 #include "host/Host.h"
 #include "qt/FormWindow.h"
+#include "qt/QtSound.h"
 
 namespace kalv::qt {
 
@@ -48,6 +50,8 @@ public:
     bool lockKeyOn(kalv::LockKey key) override;
     void pressLockKey(kalv::LockKey key) override;
     void closeInputMethod() override;
+    void playSound(const std::string& path, bool wait) override;
+    void stopSound() override;
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
     void openDocument(const std::string& path) override;
 
@@ -58,6 +62,9 @@ private:
     };
 
     void forgetClosedWindows();
+    // Blocks like the original program until `over` says so or ms have passed: the windows are
+    // painted first and the bus keeps being drained meanwhile.
+    void holdUntil(const std::function<bool()>& over, int ms);
     void syncWindows();
     QWidget* activeWindow();
 
@@ -65,6 +72,7 @@ private:
     QObject timerOwner_;
     std::unordered_map<const kalv::Timer*, TimerSlot> timers_;
     std::vector<QPointer<FormWindow>> windows_;
+    QtSound sound_;
 };
 
 }  // namespace kalv::qt

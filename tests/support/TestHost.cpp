@@ -1,6 +1,7 @@
 #include "TestHost.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "forms/Controls.h"
 
@@ -94,6 +95,13 @@ bool TestHost::isClosed(const Form& form) const {
 void TestHost::pressLockKey(LockKey key) {
     lockPresses.push_back(key);
     lockOn[static_cast<int>(key)] = !lockOn[static_cast<int>(key)];
+}
+
+void TestHost::playSound(const std::string& path, bool wait) {
+    sounds.push_back({path, wait, now_});
+    if (!wait) return;
+    const auto length = soundLengthMs.find(std::filesystem::path(path).filename().string());
+    if (length != soundLengthMs.end()) now_ += length->second;
 }
 
 void TestHost::startProgram(const std::string& path, const std::vector<std::string>& arguments) {

@@ -12,6 +12,12 @@
 
 namespace kalv::test {
 
+struct PlayedSound {
+    std::string path;
+    bool wait;
+    std::int64_t at;  // the virtual clock when it started
+};
+
 struct PostedMessage {
     WindowMessage message;
     int wParam;
@@ -39,6 +45,10 @@ public:
     bool lockKeyOn(LockKey key) override { return lockOn[static_cast<int>(key)]; }
     void pressLockKey(LockKey key) override;
     void closeInputMethod() override { ++inputMethodClosings; }
+    // A sound that waits holds the program as wait() does, for its length (soundLengthMs by file
+    // name, 0 when not given).
+    void playSound(const std::string& path, bool wait) override;
+    void stopSound() override { ++soundStops; }
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
     void openDocument(const std::string& path) override { documents.push_back(path); }
 
@@ -67,6 +77,9 @@ public:
     int inputMethodClosings = 0;
     std::vector<std::vector<std::string>> programs;  // path, then the arguments
     std::vector<std::string> documents;
+    std::vector<PlayedSound> sounds;
+    std::map<std::string, std::int64_t> soundLengthMs;  // by file name
+    int soundStops = 0;
 
 private:
     struct Armed {

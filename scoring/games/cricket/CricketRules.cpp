@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "basSegment.h"
+#include "basSoundAPI.h"
 
 namespace kalv {
 
@@ -99,6 +100,13 @@ CricketDart ThrowCricketDart(CricketState& c, GameState& g, int p, int r, int d,
     int cm = 0;
     dart.index = hit.multiplier > 0 ? CricketIndex(hit.number) : -1;
     const int index = dart.index;
+    dart.sound = sound::CRI_MISS;
+    if (hit.isBull()) {
+        dart.sound = hit.multiplier == 2 ? sound::INBULL : sound::BULL;
+    } else if (hit.multiplier > 0) {
+        dart.sound = hit.multiplier == 3 ? sound::CRI_TRIPLE : hit.multiplier == 2 ? sound::CRI_DOUBLE : sound::CRI_SINGLE;
+        dart.number = hit.number;
+    }
 
     if (index >= 0) {
         const auto n = static_cast<std::size_t>(index);
@@ -108,6 +116,7 @@ CricketDart ThrowCricketDart(CricketState& c, GameState& g, int p, int r, int d,
         AddMarks(c, p, d, index, m);
         if (before == kMarksDead) {
             AddMarks(c, p, d, index, -m);
+            dart.sound = sound::CRI_MISS;
         } else if (before < kMarksClosed && before + m < kMarksClosed) {
             c.iMarks[p][n] = static_cast<std::int16_t>(before + m);
             cm = dart.shown = m;
@@ -140,10 +149,13 @@ CricketDart ThrowCricketDart(CricketState& c, GameState& g, int p, int r, int d,
                     // Marks that count for nothing are not the player's marks either.
                     AddMarks(c, p, d, index, -cm);
                     cm = dart.shown = 0;
+                    if (!hit.isBull()) dart.sound = sound::CRI_MISS;
                 }
                 if (pts > 0) {
                     pts = 0;
+                    // A bull on a closed bull loses its points silently, with the bull's sound.
                     dart.bOverkill = !(hit.isBull() && before == kMarksClosed);
+                    if (dart.bOverkill) dart.sound = sound::CRI_MISS;
                 }
             }
         }

@@ -36,6 +36,8 @@ struct CricketDart {
     bool bMarked = false;
     bool bOverkill = false;  // points lost to the overkill limit
     bool bWon = false;
+    int sound = -1;   // its sound slot before the number's own is chosen
+    int number = 0;   // the number hit, for the number's own sound
 };
 
 // Scores dart d of player p in round r.

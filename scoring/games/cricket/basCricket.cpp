@@ -5,6 +5,7 @@
 #include "CricketBoard.h"
 #include "basIniFileAPI.h"
 #include "basSegment.h"
+#include "basSoundAPI.h"
 #include "frmMainWindow.h"
 
 namespace kalv {
@@ -76,6 +77,7 @@ void HitCricket(frmMainWindow& w, const std::string& code, int p, int r, int d) 
     w.lblRoundScore.caption = std::to_string(g.iDartPoints[1] + g.iDartPoints[2] + g.iDartPoints[3]);
     w.lblDart.caption = std::to_string(d);
     w.ShowScoreSheet(p, r, d, false);
+    PlaySoundSlot(w, SelectHitSound(w.sounds, dart.sound, dart.number));
 
     const bool lastTurn = p == g.iPlayers && r == g.iMaxRound;
     if (d == 3) {

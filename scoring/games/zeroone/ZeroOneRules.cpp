@@ -2,6 +2,7 @@
 
 #include "basIniFileAPI.h"
 #include "basSegment.h"
+#include "basSoundAPI.h"
 
 namespace kalv {
 
@@ -65,10 +66,16 @@ ZeroOneDart ThrowZeroOneDart(GameState& g, int p, int r, int d, const std::strin
         dart.points = SegmentPoints(code, g.bFatBull);
         if (SatisfiesDouble(code, g.bFatBull)) openDouble();
         dart.text = g.bFatBull ? HitDisplayText(code, plainBull) : HitDisplayText(code, false);
-        if (g.bNoBull[p]) dart.points = 0;
+        dart.sound = dart.text == "D-BULL" ? sound::INBULL : sound::BULL;
+        if (g.bNoBull[p]) {
+            dart.points = 0;
+            dart.sound = sound::None;
+        }
     } else if (hit.multiplier > 0) {
         dart.points = hit.multiplier * hit.number;
         dart.text = HitDisplayText(code, false);
+        dart.sound = hit.multiplier == 3 ? sound::CUP_TRIPLE : hit.multiplier == 2 ? sound::CUP_DOUBLE : sound::CUP_SINGLE;
+        dart.number = hit.number;
         if (hit.multiplier == 3) {
             if (g.bMstIn[p]) g.bMstInOpened = true;
             g.bMstIn[p] = false;
@@ -79,6 +86,7 @@ ZeroOneDart ThrowZeroOneDart(GameState& g, int p, int r, int d, const std::strin
     if (g.bDblIn[p] || g.bMstIn[p]) {
         dart.points = 0;
         dart.text = "0";
+        dart.sound = sound::None;
     }
 
     g.iScore[p] = static_cast<std::int16_t>(g.iScore[p] - dart.points);

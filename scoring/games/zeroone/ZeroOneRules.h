@@ -23,6 +23,8 @@ void NewZeroOneGame(GameState& g, const ZeroOneRules& rules);
 struct ZeroOneDart {
     int points = 0;
     std::string text = "0";  // the dart's box
+    int sound = -1;          // its sound slot before the number's own is chosen; -1 silent
+    int number = 0;          // the number hit, for the number's own sound
     bool bBust = false;
     bool bFinished = false;
 };

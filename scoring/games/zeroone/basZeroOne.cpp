@@ -3,6 +3,7 @@
 #include "ZeroOneRules.h"
 #include "basGames.h"
 #include "basIniFileAPI.h"
+#include "basSoundAPI.h"
 #include "frmMainWindow.h"
 
 namespace kalv {
@@ -89,6 +90,7 @@ void HitZeroOne(frmMainWindow& w, const std::string& code, int p, int r, int d) 
         ShowBust(w, p, r, dart.text);
         return;
     }
+    if (dart.sound != sound::None) PlaySoundSlot(w, SelectHitSound(w.sounds, dart.sound, dart.number));
 
     const bool lastTurn = p == g.iPlayers && r == g.iMaxRound;
     if (d == 3) {

@@ -1,0 +1,126 @@
+#include "qt/QtSound.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QSoundEffect>
+#include <QUrl>
+#include <map>
+#include <memory>
+
+namespace kalv::qt {
+
+// Lives on the sound thread: WAV files through a low-latency effect, kept once loaded; other
+// formats through a media player.
+class SoundWorker : public QObject {
+public:
+    explicit SoundWorker(const std::atomic<std::uint64_t>& requested) : requested_(requested) {}
+
+    std::atomic<std::uint64_t> playing{0};  // the ticket sounding now, 0 for none
+
+    void play(const QString& file, std::uint64_t ticket) {
+        // A later sound, or a stop, came after this one was asked for.
+        if (ticket != requested_.load()) return;
+        stopCurrent();
+        ticket_ = ticket;
+        if (file.endsWith(".wav", Qt::CaseInsensitive)) {
+            QSoundEffect& effect = effectFor(file);
+            if (effect.status() == QSoundEffect::Error) {
+                ended();
+                return;
+            }
+            current_ = &effect;
+            effect.play();
+            return;
+        }
+        if (!player_) {
+            player_ = std::make_unique<QMediaPlayer>();
+            output_ = std::make_unique<QAudioOutput>();
+            player_->setAudioOutput(output_.get());
+            QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+                if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia) ended();
+            });
+            QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, this, [this] { ended(); });
+        }
+        player_->setSource(QUrl::fromLocalFile(file));
+        player_->play();
+    }
+
+    void stopCurrent() {
+        if (current_ != nullptr) current_->stop();
+        current_ = nullptr;
+        if (player_) player_->stop();
+        ticket_ = 0;
+    }
+
+private:
+    // The sound of the current ticket is over; a newer ticket is left alone.
+    void ended() {
+        std::uint64_t ticket = ticket_;
+        if (ticket != 0) playing.compare_exchange_strong(ticket, 0);
+    }
+
+    QSoundEffect& effectFor(const QString& file) {
+        auto& slot = effects_[file];
+        if (!slot) {
+            slot = std::make_unique<QSoundEffect>();
+            QObject::connect(slot.get(), &QSoundEffect::playingChanged, this, [this, effect = slot.get()] {
+                if (!effect->isPlaying() && current_ == effect) {
+                    current_ = nullptr;
+                    ended();
+                }
+            });
+            QObject::connect(slot.get(), &QSoundEffect::statusChanged, this, [this, effect = slot.get()] {
+                if (effect->status() == QSoundEffect::Error && current_ == effect) {
+                    current_ = nullptr;
+                    ended();
+                }
+            });
+            slot->setSource(QUrl::fromLocalFile(file));
+        }
+        return *slot;
+    }
+
+    const std::atomic<std::uint64_t>& requested_;
+    std::uint64_t ticket_ = 0;
+    std::map<QString, std::unique_ptr<QSoundEffect>> effects_;
+    QSoundEffect* current_ = nullptr;
+    std::unique_ptr<QMediaPlayer> player_;
+    std::unique_ptr<QAudioOutput> output_;
+};
+
+QtSound::QtSound() : worker_(new SoundWorker(lastTicket_)) {
+    worker_->moveToThread(&thread_);
+    QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_.start();
+}
+
+QtSound::~QtSound() {
+    thread_.quit();
+    thread_.wait();
+}
+
+std::uint64_t QtSound::Play(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return 0;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxSoundFileBytes) return 0;
+    if (QMediaDevices::audioOutputs().isEmpty()) return 0;
+    const std::uint64_t ticket = ++lastTicket_;
+    worker_->playing = ticket;
+    const QString path = QString::fromStdString(file.string());
+    QMetaObject::invokeMethod(worker_, [worker = worker_, path, ticket] { worker->play(path, ticket); },
+                              Qt::QueuedConnection);
+    return ticket;
+}
+
+void QtSound::Stop() {
+    ++lastTicket_;
+    worker_->playing = 0;
+    QMetaObject::invokeMethod(worker_, [worker = worker_] { worker->stopCurrent(); }, Qt::QueuedConnection);
+}
+
+bool QtSound::Over(std::uint64_t ticket) const { return worker_->playing.load() != ticket; }
+
+}  // namespace kalv::qt
