@@ -1,5 +1,7 @@
 #include "forms/Controls.h"
 
+#include <unordered_map>
+
 #include "forms/Form.h"
 #include "host/Host.h"
 
@@ -61,6 +63,30 @@ Frame::Frame(Form* form, std::string name, int index)
 
 PictureBox::PictureBox(Form* form, std::string name, int index)
     : Control(form, ControlKind::PictureBox, std::move(name), index) {}
+
+namespace {
+
+std::unordered_map<std::uint64_t, MovieBox*>& MovieBoxes() {
+    static std::unordered_map<std::uint64_t, MovieBox*> boxes;
+    return boxes;
+}
+
+}  // namespace
+
+MovieBox::MovieBox(Form* form, std::string name, int index)
+    : Control(form, ControlKind::MovieBox, std::move(name), index) {
+    static std::uint64_t last = 0;
+    handle_ = ++last;
+    MovieBoxes()[handle_] = this;
+    backColor = colors::Black;
+}
+
+MovieBox::~MovieBox() { MovieBoxes().erase(handle_); }
+
+MovieBox* MovieBox::FromHandle(std::uint64_t handle) {
+    const auto it = MovieBoxes().find(handle);
+    return it == MovieBoxes().end() ? nullptr : it->second;
+}
 
 Timer::Timer(Form* form, std::string name, int intervalMs)
     : Control(form, ControlKind::Timer, std::move(name)) {

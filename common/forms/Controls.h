@@ -45,7 +45,7 @@ private:
 };
 
 enum class ControlKind {
-    Label, Button, CheckBox, OptionButton, ComboBox, TextBox, Frame, PictureBox, Timer };
+    Label, Button, CheckBox, OptionButton, ComboBox, TextBox, Frame, PictureBox, Timer, MovieBox };
 
 enum class Align { Left, Center, Right };
 
@@ -162,6 +162,19 @@ public:
     Prop<std::string> picture{this};  // image file, empty for none
     Prop<std::vector<DrawOp>> drawing{this};
     Prop<bool> border{this, false};
+};
+
+// Where a movie plays. Media commands name it by its handle.
+class MovieBox : public Control {
+public:
+    MovieBox(Form* form, std::string name, int index = -1);
+    ~MovieBox() override;
+    std::uint64_t handle() const { return handle_; }
+    // The live movie box with this handle, or null.
+    static MovieBox* FromHandle(std::uint64_t handle);
+
+private:
+    std::uint64_t handle_;
 };
 
 class Timer : public Control {

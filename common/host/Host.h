@@ -4,13 +4,29 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kalv {
 
 class Form;
+class MovieBox;
 class Timer;
+
+// A movie opened from a file, shown in a movie box of a form. Times are milliseconds; a length
+// or position that cannot be told reads 0.
+class MoviePlayer {
+public:
+    virtual ~MoviePlayer() = default;
+    virtual void showIn(MovieBox& box) = 0;
+    // The picture's place inside its movie box, in pixels.
+    virtual void place(int x, int y, int width, int height) = 0;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    virtual std::int64_t lengthMs() = 0;
+    virtual std::int64_t positionMs() = 0;
+};
 
 // A window found on the window bus; empty when nothing was found.
 struct WindowHandle {
@@ -70,6 +86,8 @@ public:
     // skipped.
     virtual void playSound(const std::string& path, bool wait) = 0;
     virtual void stopSound() = 0;
+    // Null when the file cannot be opened as a movie.
+    virtual std::unique_ptr<MoviePlayer> openMovie(const std::string& path) = 0;
 
     // Starts a program without taking the focus; failures are ignored.
     virtual void startProgram(const std::string& path, const std::vector<std::string>& arguments) = 0;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QVideoWidget>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -461,6 +462,8 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
             return new FrameWidget(&canvas);
         case kalv::ControlKind::PictureBox:
             return new PictureWidget(&canvas);
+        case kalv::ControlKind::MovieBox:
+            return new QVideoWidget(&canvas);
         case kalv::ControlKind::Timer:
             break;
     }
@@ -633,6 +636,7 @@ void FormWindow::apply(Item& item) {
         case kalv::ControlKind::PictureBox:
             static_cast<PictureWidget&>(w).set(static_cast<const kalv::PictureBox&>(c));
             break;
+        case kalv::ControlKind::MovieBox:
         case kalv::ControlKind::Timer:
             break;
     }

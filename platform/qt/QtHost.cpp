@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "forms/Form.h"
+#include "qt/QtMovie.h"
 #include "qt/X11Keyboard.h"
 
 namespace kalv::qt {
@@ -131,6 +132,18 @@ void QtHost::playSound(const std::string& path, bool wait) {
 }
 
 void QtHost::stopSound() { sound_.Stop(); }
+
+std::unique_ptr<kalv::MoviePlayer> QtHost::openMovie(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path file(path);
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    return std::make_unique<QtMovie>(QString::fromStdString(path), [this](const kalv::MovieBox& box) -> QWidget* {
+        for (const auto& window : windows_) {
+            if (window && &window->form() == &box.form()) return window->widgetFor(box);
+        }
+        return nullptr;
+    });
+}
 
 void QtHost::doEvents() {
     QCoreApplication::processEvents();

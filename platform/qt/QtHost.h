@@ -52,6 +52,7 @@ public:
     void closeInputMethod() override;
     void playSound(const std::string& path, bool wait) override;
     void stopSound() override;
+    std::unique_ptr<kalv::MoviePlayer> openMovie(const std::string& path) override;
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
     void openDocument(const std::string& path) override;
 

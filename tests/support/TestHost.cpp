@@ -104,6 +104,55 @@ void TestHost::playSound(const std::string& path, bool wait) {
     if (length != soundLengthMs.end()) now_ += length->second;
 }
 
+namespace {
+
+class TestMovie : public MoviePlayer {
+public:
+    TestMovie(TestHost& host, std::string name, std::int64_t length)
+        : host_(host), name_(std::move(name)), length_(length) {
+        note("open " + name_);
+    }
+    ~TestMovie() override { note("close " + name_); }
+    void showIn(MovieBox& box) override { note("show in " + box.name()); }
+    void place(int x, int y, int width, int height) override {
+        note("place " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+             std::to_string(height));
+    }
+    void play() override {
+        note("play");
+        startedAt_ = host_.nowMs();
+    }
+    void stop() override {
+        note("stop");
+        stoppedAt_ = positionMs();
+        startedAt_ = -1;
+    }
+    std::int64_t lengthMs() override { return length_; }
+    std::int64_t positionMs() override {
+        if (startedAt_ < 0) return stoppedAt_;
+        return std::min(length_, host_.nowMs() - startedAt_);
+    }
+
+private:
+    void note(const std::string& call) { host_.movieCalls.push_back(call); }
+
+    TestHost& host_;
+    std::string name_;
+    std::int64_t length_;
+    std::int64_t startedAt_ = -1;
+    std::int64_t stoppedAt_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<MoviePlayer> TestHost::openMovie(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    const std::string name = std::filesystem::path(path).filename().string();
+    const auto length = movieLengthMs.find(name);
+    return std::make_unique<TestMovie>(*this, name, length == movieLengthMs.end() ? 0 : length->second);
+}
+
 void TestHost::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
     std::vector<std::string> call{path};
     call.insert(call.end(), arguments.begin(), arguments.end());

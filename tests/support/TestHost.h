@@ -49,6 +49,9 @@ public:
     // name, 0 when not given).
     void playSound(const std::string& path, bool wait) override;
     void stopSound() override { ++soundStops; }
+    // A movie of a file that exists, movieLengthMs long (by file name, 0 when not given),
+    // playing on the virtual clock; every call is noted in movieCalls.
+    std::unique_ptr<MoviePlayer> openMovie(const std::string& path) override;
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
     void openDocument(const std::string& path) override { documents.push_back(path); }
 
@@ -80,6 +83,8 @@ public:
     std::vector<PlayedSound> sounds;
     std::map<std::string, std::int64_t> soundLengthMs;  // by file name
     int soundStops = 0;
+    std::map<std::string, std::int64_t> movieLengthMs;
+    std::vector<std::string> movieCalls;
 
 private:
     struct Armed {
