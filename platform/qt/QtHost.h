@@ -47,6 +47,7 @@ public:
     // Read and pressed through the X server; off and inert on any other platform.
     bool lockKeyOn(kalv::LockKey key) override;
     void pressLockKey(kalv::LockKey key) override;
+    void moveCursorBy(int dx, int dy) override;
     void closeInputMethod() override;
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
     void openDocument(const std::string& path) override;

@@ -38,6 +38,7 @@ public:
     void closeForm(Form& form) override { closed.push_back(&form); }
     bool lockKeyOn(LockKey key) override { return lockOn[static_cast<int>(key)]; }
     void pressLockKey(LockKey key) override;
+    void moveCursorBy(int dx, int dy) override { cursorMoves.emplace_back(dx, dy); }
     void closeInputMethod() override { ++inputMethodClosings; }
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
     void openDocument(const std::string& path) override { documents.push_back(path); }
@@ -65,6 +66,7 @@ public:
     bool lockOn[2] = {false, false};
     std::vector<LockKey> lockPresses;
     int inputMethodClosings = 0;
+    std::vector<std::pair<int, int>> cursorMoves;
     std::vector<std::vector<std::string>> programs;  // path, then the arguments
     std::vector<std::string> documents;
 
