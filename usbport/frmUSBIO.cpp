@@ -210,12 +210,14 @@ void frmUSBIO::tmrCodeScan_Timer() {
             tmrCodeScan.enabled = true;
             return;
         }
-        if (hMainWnd) {
-            // A scoring program that went away is looked up afresh at the next key.
-            if (!PostKey(hMainWnd, keyCode, true)) hMainWnd = {};
-            if (bUnloaded) return;
-            if (keyCode != 0) MoveCursorLittle();
+        bool posted = hMainWnd && PostKey(hMainWnd, keyCode, true);
+        if (!posted && hMainWnd) {
+            // The scoring program was restarted: its new window gets the key.
+            hMainWnd = host().findWindow(MainCaption);
+            posted = hMainWnd && PostKey(hMainWnd, keyCode, true);
         }
+        if (bUnloaded) return;
+        if (posted && keyCode != 0) MoveCursorLittle();
         SetClearBit(0);
         WriteOutputBits();
 
