@@ -2,6 +2,7 @@
 // own: alone, with the test standing in for the scoring program, and started by the real
 // KALVENDO, playing a 301 leg from the board's inputs.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,12 @@ protected:
     }
     void TearDown() override {
         if (inputFd >= 0) ::close(inputFd);
+        // A driver that KALVENDO started and a failed test left running is ended here.
+        pid_t driver = 0;
+        if (std::ifstream(driverPid) >> driver && driver > 0 &&
+            ReadFile("/proc/" + std::to_string(driver) + "/cmdline").find("KALVPORT") != std::string::npos) {
+            ::kill(driver, SIGTERM);
+        }
     }
 
     std::vector<std::pair<std::string, std::string>> environment() const {
@@ -126,6 +133,7 @@ protected:
     fs::path busFolder = temp.path() / "bus";
     fs::path input = temp.path() / "board-in";
     fs::path outputFile = temp.path() / "board-out";
+    fs::path driverPid = temp.path() / "driver-pid";
     int inputFd = -1;
     bus::WindowBus bus{busFolder};
 };
@@ -183,7 +191,7 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     fs::create_directories(bin);
     fs::copy_file(KALVENDO_EXE, bin / "KALVENDO");
     const fs::path portErr = temp.path() / "board-err";
-    std::ofstream(bin / "KALVPORT") << "#!/bin/sh\nexec '" << KALVPORT_EXE << "' --simulate < '"
+    std::ofstream(bin / "KALVPORT") << "#!/bin/sh\necho $$ > '" << driverPid.string() << "'\nexec '" << KALVPORT_EXE << "' --simulate < '"
                                     << input.string() << "' > '" << outputFile.string() << "' 2> '"
                                     << portErr.string() << "'\n";
     fs::permissions(bin / "KALVPORT", fs::perms::owner_all);
