@@ -14,13 +14,13 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ProgramFiles.h"
 #include "TempFolder.h"
 #include "basVersionInfo.h"
 #include "bus/WindowBus.h"
@@ -31,6 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::ChildProcess;
+using test::ReadFile;
+using test::SetValue;
 using test::WaitUntil;
 
 // The board's wiring in this test: input 21 is T20, 22 T19, 24 S01, 25 D01, 31 the START
@@ -43,19 +45,6 @@ constexpr const char* kBlinkLit = "lamps 100";
 // here) of quiet before the next dart counts.
 constexpr auto kThrowPace = 900ms;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string SetValue(const std::string& ini, const std::string& key, const std::string& value) {
-    const std::regex line("(^|\n)" + key + "=[^\r\n]*");
-    EXPECT_TRUE(std::regex_search(ini, line)) << key;
-    return std::regex_replace(ini, line, "$1" + key + "=" + value);
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -67,11 +56,7 @@ class KalvportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(home);
-        std::string ini = ReadFile(fs::path(KALVENDO_DATA_DIR) / "KALVENDO.ini");
-        ini = SetValue(ini, "BUSYTIME", "500");
-        ini = SetValue(ini, "SCANTIME", "100");
-        ini = SetValue(ini, "LASTGAME", "05");
-        ini = SetValue(ini, "PLAYERS", "1");
+        std::string ini = test::QuickGameSettings();
         ini = SetValue(ini, "USEUSBIO", "1");
         ini = SetValue(ini, "LED_SINGLE", "001");
         ini = SetValue(ini, "LED_CHG", "1");
