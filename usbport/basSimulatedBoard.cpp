@@ -133,7 +133,8 @@ std::string SimulatedBoard::Feed(const std::string& line) {
 std::string DescribeOutput(int value) {
     std::string lamps;
     for (int bit = 0; bit <= 2; ++bit) lamps += (value >> bit & 1) == 0 ? '1' : '0';
-    return "OUT " + UsbCodeKey(value) + " lamps " + lamps + " busy " + ((value & 8) == 0 ? "1" : "0");
+    return "OUT " + UsbCodeKey(value) + " lamps " + lamps + " busy " +
+           ((value & 8) == 0 ? "1" : "0");
 }
 
 }  // namespace kalv

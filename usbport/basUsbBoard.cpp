@@ -58,7 +58,8 @@ std::vector<std::uint8_t> UsbBoard::Request(int command, std::uint8_t value) con
 
 bool UsbBoard::ReadPort(int port, std::uint8_t& value) {
     value = 0;
-    if (port != 0 && port != 1) return Fail("the USB-IO board has no input port " + std::to_string(port));
+    if (port != 0 && port != 1)
+        return Fail("the USB-IO board has no input port " + std::to_string(port));
     if (!open_) return Fail("no USB-IO board selected");
     const int command = port == 0 ? layout_.CMD_READ_PORT0 : layout_.CMD_READ_PORT1;
     // An answer that came too late for an earlier request must not answer this one.

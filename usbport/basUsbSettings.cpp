@@ -27,7 +27,8 @@ UsbSettings ReadUsbSettings() {
     UsbSettings s;
     s.DEBUG_MODE = ProfileNumber(ReadProfileValue("USBIO", "DEBUG_MODE")) != 0;
     for (int i = 0; i < kLampSettings; ++i) {
-        s.LED[static_cast<std::size_t>(i)] = (ReadProfileValue("USBIO", kLedKeys[i]) + "000").substr(0, 3);
+        s.LED[static_cast<std::size_t>(i)] =
+            (ReadProfileValue("USBIO", kLedKeys[i]) + "000").substr(0, 3);
     }
     s.DEVICE = std::max(0, Number("USBIO", "DEVICE"));
     s.CLEARWAIT = Within("CLEARWAIT", 1, 500, 50);
@@ -51,8 +52,8 @@ UsbCodeTable LoadUsbCodeTable() {
         for (int j = 1; j <= 15; ++j) {
             const int value = 16 * i + j;
             // Codes are 16-bit, as in the KEYCODE section.
-            table[static_cast<std::size_t>(value)] =
-                static_cast<std::int16_t>(ProfileInt(ReadProfileValue("USBCODE", UsbCodeKey(value), "KEYCODE.ini")));
+            table[static_cast<std::size_t>(value)] = static_cast<std::int16_t>(
+                ProfileInt(ReadProfileValue("USBCODE", UsbCodeKey(value), "KEYCODE.ini")));
         }
     }
     return table;

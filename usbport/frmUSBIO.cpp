@@ -169,7 +169,8 @@ bool frmUSBIO::PostKey(WindowHandle window, int keyCode, bool eventsFirst) {
 }
 
 WindowHandle frmUSBIO::FindDialog() {
-    for (const std::string* caption : {&SelectCaption, &NameCaption, &OptionCaption, &StuckCaption}) {
+    for (const std::string* caption :
+         {&SelectCaption, &NameCaption, &OptionCaption, &StuckCaption}) {
         if (WindowHandle dialog = host().findWindow(*caption)) return dialog;
     }
     return {};

@@ -20,7 +20,8 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 }
 
 // The settings text with the value of every line of this key replaced; the key must be there.
-inline std::string SetValue(const std::string& ini, const std::string& key, const std::string& value) {
+inline std::string SetValue(const std::string& ini, const std::string& key,
+                            const std::string& value) {
     const std::regex line("(^|\n)" + key + "=[^\r\n]*");
     EXPECT_TRUE(std::regex_search(ini, line)) << key;
     return std::regex_replace(ini, line, "$1" + key + "=" + value);

@@ -2,11 +2,10 @@
 // own: alone, with the test standing in for the scoring program, and started by the real
 // KALVENDO, playing a 301 leg from the board's inputs.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -79,7 +78,8 @@ protected:
         // A driver that KALVENDO started and a failed test left running is ended here.
         pid_t driver = 0;
         if (std::ifstream(driverPid) >> driver && driver > 0 &&
-            ReadFile("/proc/" + std::to_string(driver) + "/cmdline").find("KALVPORT") != std::string::npos) {
+            ReadFile("/proc/" + std::to_string(driver) + "/cmdline").find("KALVPORT") !=
+                std::string::npos) {
             ::kill(driver, SIGTERM);
         }
     }
@@ -99,7 +99,8 @@ protected:
     // The board's output lines so far.
     std::vector<std::string> outputs() const { return Lines(ReadFile(outputFile)); }
     // Waits for an output line containing `text` after the first `from` lines.
-    bool waitForOutput(std::size_t from, const std::string& text, std::chrono::milliseconds timeout = 5s) {
+    bool waitForOutput(std::size_t from, const std::string& text,
+                       std::chrono::milliseconds timeout = 5s) {
         return WaitUntil([&] { return containsFrom(from, text); }, timeout);
     }
     bool containsFrom(std::size_t from, const std::string& text) const {
@@ -110,7 +111,8 @@ protected:
         return false;
     }
     bool waitForWindow(const std::string& caption, WindowHandle& window) {
-        return WaitUntil([&] { return static_cast<bool>(window = bus.FindWindowByCaption(caption)); }, 15s);
+        return WaitUntil(
+            [&] { return static_cast<bool>(window = bus.FindWindowByCaption(caption)); }, 15s);
     }
 
     test::TempFolder temp;
@@ -139,7 +141,8 @@ TEST_F(KalvportTest, TheSimulatedBoardSendsKeysAndShowsLampCommands) {
     ASSERT_GE(lampTest.size(), 2u) << port.err();
     EXPECT_EQ(lampTest.front(), "OUT 07 lamps 000 busy 1");
     EXPECT_EQ(lampTest.back(), "OUT 0F lamps 000 busy 0");
-    EXPECT_TRUE(containsFrom(0, kStartLit) && containsFrom(0, kBlinkLit) && containsFrom(0, "lamps 010"));
+    EXPECT_TRUE(containsFrom(0, kStartLit) && containsFrom(0, kBlinkLit) &&
+                containsFrom(0, "lamps 010"));
 
     const std::size_t before = outputs().size();
     feed("21");
@@ -176,9 +179,10 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     fs::create_directories(bin);
     fs::copy_file(KALVENDO_EXE, bin / "KALVENDO");
     const fs::path portErr = temp.path() / "board-err";
-    std::ofstream(bin / "KALVPORT") << "#!/bin/sh\necho $$ > '" << driverPid.string() << "'\nexec '" << KALVPORT_EXE << "' --simulate < '"
-                                    << input.string() << "' > '" << outputFile.string() << "' 2> '"
-                                    << portErr.string() << "'\n";
+    std::ofstream(bin / "KALVPORT")
+        << "#!/bin/sh\necho $$ > '" << driverPid.string() << "'\nexec '" << KALVPORT_EXE
+        << "' --simulate < '" << input.string() << "' > '" << outputFile.string() << "' 2> '"
+        << portErr.string() << "'\n";
     fs::permissions(bin / "KALVPORT", fs::perms::owner_all);
     const fs::path out = temp.path() / "kalvendo";
     fs::create_directories(out);
@@ -211,7 +215,8 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
         std::this_thread::sleep_for(kThrowPace);
         const std::size_t changed = outputs().size();
         std::this_thread::sleep_for(kThrowPace);
-        EXPECT_FALSE(containsFrom(changed, kBlinkLit)) << what << ": PLAYER CHANGE" << ReadFile(outputFile);
+        EXPECT_FALSE(containsFrom(changed, kBlinkLit))
+            << what << ": PLAYER CHANGE" << ReadFile(outputFile);
     };
     round({"21", "21", "21"}, "180, 121 left");
     round({"21", "22", "24"}, "T20 T19 S01, 3 left");
@@ -236,7 +241,8 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     EXPECT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
     EXPECT_EQ(kalvendo->waitExit(15s), 0) << kalvendo->err();
     EXPECT_TRUE(WaitUntil([&] { return !bus.FindWindowByCaption(PortCaption); }, 5s));
-    EXPECT_TRUE(WaitUntil([&] { return !outputs().empty() && outputs().back() == "OUT FF lamps 000 busy 0"; }, 5s))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !outputs().empty() && outputs().back() == "OUT FF lamps 000 busy 0"; }, 5s))
         << ReadFile(portErr);
 }
 

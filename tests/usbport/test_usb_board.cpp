@@ -65,7 +65,9 @@ TEST_F(BoardTest, RequestsFollowThePublishedLayout) {
     Select();
     EXPECT_EQ(device.enumerated, std::make_pair(0x0BFE, 0x1003));
     EXPECT_EQ(device.opened, "/dev/hidraw3");
-    device.answer = [](const Report& r) { return std::vector<Report>{{r[0], 0x21, 0, 0, 0, 0, 0, 0}}; };
+    device.answer = [](const Report& r) {
+        return std::vector<Report>{{r[0], 0x21, 0, 0, 0, 0, 0, 0}};
+    };
 
     EXPECT_TRUE(board.WritePort(1, 0x0E));
     std::uint8_t value = 0;
@@ -73,17 +75,15 @@ TEST_F(BoardTest, RequestsFollowThePublishedLayout) {
     EXPECT_EQ(value, 0x21);
     EXPECT_TRUE(board.ReadPort(1, value));
     EXPECT_EQ(device.sent, (std::vector<Report>{{2, 0x0E, 0, 0, 0, 0, 0, 0},
-                                                 {3, 0, 0, 0, 0, 0, 0, 0},
-                                                 {4, 0, 0, 0, 0, 0, 0, 0}}));
+                                                {3, 0, 0, 0, 0, 0, 0, 0},
+                                                {4, 0, 0, 0, 0, 0, 0, 0}}));
 }
 
 TEST_F(BoardTest, AnswersToEarlierRequestsAndOtherReportsAreSkipped) {
     Select();
     // The answer to a write, and a read's answer that came too late, are still queued.
     device.queued = {{2, 0x0F}, {3, 0x44}};
-    device.answer = [](const Report& r) {
-        return std::vector<Report>{{9, 0x55}, {r[0], 0x21}};
-    };
+    device.answer = [](const Report& r) { return std::vector<Report>{{9, 0x55}, {r[0], 0x21}}; };
     std::uint8_t value = 0;
     EXPECT_TRUE(board.ReadPort(0, value));
     EXPECT_EQ(value, 0x21);
@@ -131,8 +131,11 @@ TEST_F(BoardTest, FindingAndSelectingBoards) {
 }
 
 TEST_F(BoardTest, ACloneBoardWithItsOwnLayout) {
-    UsbBoard clone(device, BoardLayout{.VENDOR_ID = 0x1352, .PRODUCT_ID = 0x0120, .REPORT_SIZE = 64,
-                                       .CMD_READ_PORT0 = 0x20, .CMD_READ_PORT1 = 0x21,
+    UsbBoard clone(device, BoardLayout{.VENDOR_ID = 0x1352,
+                                       .PRODUCT_ID = 0x0120,
+                                       .REPORT_SIZE = 64,
+                                       .CMD_READ_PORT0 = 0x20,
+                                       .CMD_READ_PORT1 = 0x21,
                                        .CMD_WRITE_PORT1 = 0x11});
     ASSERT_TRUE(clone.Find());
     EXPECT_EQ(device.enumerated, std::make_pair(0x1352, 0x0120));

@@ -32,7 +32,8 @@ protected:
 
     void SetUp() override {
         SetProgramFolder(folder.path());
-        folder.write("KEYCODE.ini", "[KEYCODE]\r\nT20=220\r\nT19=221\r\n[USBCODE]\r\n21=220\r\n22=221\r\n");
+        folder.write("KEYCODE.ini",
+                     "[KEYCODE]\r\nT20=220\r\nT19=221\r\n[USBCODE]\r\n21=220\r\n22=221\r\n");
         host.registerWindow(MainCaption);
     }
 
@@ -106,7 +107,8 @@ TEST_F(UsbPortTest, ADartBecomesItsKeyAndWaitsForTheContactToOpen) {
     EXPECT_EQ(posted[0].message, WindowMessage::KeyDown);
     EXPECT_EQ(posted[1].message, WindowMessage::KeyUp);
     EXPECT_EQ(posted[1].wParam, kT20);
-    EXPECT_EQ(sim.writes, (std::vector<int>{7, 15})) << "the clear signal low until the contact opens";
+    EXPECT_EQ(sim.writes, (std::vector<int>{7, 15}))
+        << "the clear signal low until the contact opens";
 
     // Values without a USBCODE entry, or with a zero digit, are key 0; only real keys nudge.
     for (int value : {0x2F, 0x10, 0x22}) {
@@ -208,7 +210,8 @@ TEST_F(UsbPortTest, AnUnpluggedBoardIsRetriedSaidOnceAndResumed) {
 }
 
 TEST_F(UsbPortTest, ABoardThatCannotBeOpenedSaysWhyInTheWindow) {
-    sim.strOpenRefusal = "permission denied on /dev/hidraw0: install the udev rule 60-kalvport.rules";
+    sim.strOpenRefusal =
+        "permission denied on /dev/hidraw0: install the udev rule 60-kalvport.rules";
     ::testing::internal::CaptureStderr();
     frmUSBIO& w = Start();
     Ticks(30);
