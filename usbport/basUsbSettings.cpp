@@ -46,8 +46,8 @@ UsbSettings ReadUsbSettings() {
     return s;
 }
 
-UsbCodeTable LoadUsbCodeTable() {
-    UsbCodeTable table{};
+UsbCodeMap LoadUsbCodeTable() {
+    UsbCodeMap table{};
     for (int i = 1; i <= 15; ++i) {
         for (int j = 1; j <= 15; ++j) {
             const int value = 16 * i + j;

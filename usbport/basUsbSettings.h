@@ -28,8 +28,8 @@ UsbSettings ReadUsbSettings();
 
 // Key code by input value. Values with a zero hexadecimal digit (such as 10 or 01) have no key
 // and stay 0; so does a missing or unreadable entry.
-using UsbCodeTable = std::array<std::int16_t, 256>;
-UsbCodeTable LoadUsbCodeTable();
+using UsbCodeMap = std::array<std::int16_t, 256>;
+UsbCodeMap LoadUsbCodeTable();
 // An input value as the USBCODE keys write it: two upper-case hexadecimal digits ("2F").
 std::string UsbCodeKey(int value);
 

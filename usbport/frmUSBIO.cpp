@@ -32,7 +32,7 @@ frmUSBIO::frmUSBIO(Host& host, UsbSettings s, UsbBoard& usbBoard)
 
     LampPatterns = MakeLampPatterns(settings.LED);
     LoadKeyCodeTable(true, host, LockWish::Nothing);
-    usbCodes = LoadUsbCodeTable();
+    UsbCodeTable = LoadUsbCodeTable();
     if (!board.Find()) ShowProblem(board.Problem());
 }
 
@@ -196,7 +196,7 @@ void frmUSBIO::tmrCodeScan_Timer() {
     if (bUnloaded) return;
 
     if (value != 0) {
-        const int keyCode = usbCodes[value];
+        const int keyCode = UsbCodeTable[value];
         if (!hMainWnd) hMainWnd = host().findWindow(MainCaption);
         // A dialog answers at once; nobody waits for the contact to open there.
         if (const WindowHandle dialog = FindDialog()) {
@@ -249,7 +249,7 @@ void frmUSBIO::ShowDebugValues(int value) {
     lblGetData[0].caption = UsbCodeKey(value);
     lblGetData[3].caption = UsbCodeKey(outputs);
     if (value >= 1 && value <= 254) {
-        const int keyCode = usbCodes[static_cast<std::size_t>(value)];
+        const int keyCode = UsbCodeTable[static_cast<std::size_t>(value)];
         lblGetData[1].caption = UsbCodeKey(value);
         lblGetData[2].caption = keyCode != 0 ? std::to_string(keyCode) : "--";
     }

@@ -32,7 +32,7 @@ public:
     ControlArray<Button> Command1{this, "Command1", 0, 2};
     Timer tmrCodeScan{this, "tmrCodeScan"};
 
-    UsbCodeTable usbCodes{};
+    UsbCodeMap UsbCodeTable{};
     LampPatternTable LampPatterns{};
     // Bits 0..2 the lamps, bit 3 the clear signal; 1 is high (dark, idle).
     std::array<int, 4> OutputBits{1, 1, 1, 1};

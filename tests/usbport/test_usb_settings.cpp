@@ -101,7 +101,7 @@ TEST_F(UsbSettingsTest, UsbCodesAreReadForValuesWithoutAZeroDigit) {
                  "[KEYCODE]\r\nT20=220\r\n"
                  "[usbcode]\r\n21=101\r\nff=8\r\n10=65\r\n01=66\r\n2A=abc\r\n2B= 70 ; T19\r\n"
                  "2C=70000\r\n11=&H41\r\n");
-    const UsbCodeTable table = LoadUsbCodeTable();
+    const UsbCodeMap table = LoadUsbCodeTable();
     EXPECT_EQ(table[0x21], 101);
     EXPECT_EQ(table[0xFF], 8) << "keys in any case";
     EXPECT_EQ(table[0x10], 0) << "a zero digit has no key";
@@ -115,7 +115,7 @@ TEST_F(UsbSettingsTest, UsbCodesAreReadForValuesWithoutAZeroDigit) {
 }
 
 TEST_F(UsbSettingsTest, MissingOrBrokenKeyMapGivesNoKeys) {
-    const UsbCodeTable none{};
+    const UsbCodeMap none{};
     EXPECT_EQ(LoadUsbCodeTable(), none) << "no KEYCODE.ini";
     const char broken[] = "\x00\x01[USBCODE\r\n21=\r\n=5\r\n[\r\n";
     folder.write("KEYCODE.ini", std::string(broken, sizeof broken - 1));
