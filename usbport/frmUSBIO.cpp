@@ -55,10 +55,14 @@ void frmUSBIO::Layout() {
         Command1[n].caption = "1";
         Command1[n].move(300 + n * 840, 1935, 720, 255);
     }
-    for (int i = 0; i <= 3; ++i) lblGetData[i].visible = false;
+    ShowDebugControls(false);
+}
+
+void frmUSBIO::ShowDebugControls(bool shown) {
+    for (int i = 0; i <= 3; ++i) lblGetData[i].visible = shown;
     for (int n = 0; n <= 2; ++n) {
-        lblBit[n].visible = false;
-        Command1[n].visible = false;
+        lblBit[n].visible = shown;
+        Command1[n].visible = shown;
     }
 }
 
@@ -70,11 +74,7 @@ bool frmUSBIO::Events() {
 void frmUSBIO::Form_Activate() {
     if (!Events()) return;
     if (settings.DEBUG_MODE) {
-        for (int i = 0; i <= 3; ++i) lblGetData[i].visible = true;
-        for (int n = 0; n <= 2; ++n) {
-            lblBit[n].visible = true;
-            Command1[n].visible = true;
-        }
+        ShowDebugControls(true);
     } else {
         root().visible = false;
     }

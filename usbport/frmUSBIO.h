@@ -55,6 +55,7 @@ public:
 
 private:
     void Layout();
+    void ShowDebugControls(bool shown);
     // A key to a window, as the board's controller would send it; false when the window is gone.
     bool PostKey(WindowHandle window, int keyCode, bool eventsFirst);
     WindowHandle FindDialog();
