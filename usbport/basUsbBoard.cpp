@@ -27,6 +27,11 @@ bool UsbBoard::Fail(std::string problem) {
     return false;
 }
 
+bool UsbBoard::NotOpen() {
+    // Why no board is open (not found, not opened) stays the reason.
+    return problem_.empty() ? Fail("no USB-IO board selected") : false;
+}
+
 bool UsbBoard::Find() {
     paths_ = transport_.Enumerate(layout_.VENDOR_ID, layout_.PRODUCT_ID);
     if (paths_.empty()) {
@@ -46,6 +51,7 @@ bool UsbBoard::SelectDevice(int device) {
         return Fail(transport_.Problem());
     }
     open_ = true;
+    problem_.clear();
     return true;
 }
 
@@ -60,7 +66,7 @@ bool UsbBoard::ReadPort(int port, std::uint8_t& value) {
     value = 0;
     if (port != 0 && port != 1)
         return Fail("the USB-IO board has no input port " + std::to_string(port));
-    if (!open_) return Fail("no USB-IO board selected");
+    if (!open_) return NotOpen();
     const int command = port == 0 ? layout_.CMD_READ_PORT0 : layout_.CMD_READ_PORT1;
     // An answer that came too late for an earlier request must not answer this one.
     for (;;) {
@@ -84,7 +90,7 @@ bool UsbBoard::ReadPort(int port, std::uint8_t& value) {
 
 bool UsbBoard::WritePort(int port, std::uint8_t value) {
     if (port != 1) return Fail("the USB-IO board has no output port " + std::to_string(port));
-    if (!open_) return Fail("no USB-IO board selected");
+    if (!open_) return NotOpen();
     if (!transport_.Write(Request(layout_.CMD_WRITE_PORT1, value))) {
         return Fail(transport_.Problem());
     }

@@ -64,6 +64,7 @@ public:
 private:
     std::vector<std::uint8_t> Request(int command, std::uint8_t value) const;
     bool Fail(std::string problem);
+    bool NotOpen();
 
     HidTransport& transport_;
     BoardLayout layout_;

@@ -190,7 +190,8 @@ void frmUSBIO::tmrCodeScan_Timer() {
         TickCount = 0;
     }
     std::uint8_t value = 0;
-    board.ReadPort(0, value);
+    // A failed read goes on as no input; a board that does not answer is worth saying though.
+    ShowProblem(board.ReadPort(0, value) ? "" : board.Problem());
     // Lamp commands reach the board this way while no dart arrives.
     if (TickCount % 10 == 0 && !WriteOutputBits()) RecoverDevice();
     if (bUnloaded) return;

@@ -188,7 +188,7 @@ TEST_F(UsbPortTest, TheMainWindowIsLookedUpAgainAfter500Ticks) {
     EXPECT_NE(w.hMainWnd, first);
 }
 
-TEST_F(UsbPortTest, AnUnpluggedBoardIsRetriedSaidOnceAndResumed) {
+TEST_F(UsbPortTest, AnUnpluggedBoardIsRetriedReportedAndResumed) {
     const std::string unplugged = "no USB-IO board connected (VENDOR_ID 0BFE, PRODUCT_ID 1003)";
     frmUSBIO& w = Start();
     ::testing::internal::CaptureStderr();
@@ -200,7 +200,8 @@ TEST_F(UsbPortTest, AnUnpluggedBoardIsRetriedSaidOnceAndResumed) {
     sim.Plug(true);
     Ticks(20);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "KALVPORT: " + unplugged + "\nKALVPORT: USB-IO board ready\n");
+    EXPECT_EQ(err, "KALVPORT: the simulated board is unplugged\nKALVPORT: " + unplugged +
+                       "\nKALVPORT: USB-IO board ready\n");
     EXPECT_EQ(w.lblCounter.caption.get(), "PORT INITIALIZE");
     ASSERT_FALSE(sim.writes.empty());
     EXPECT_EQ(sim.writes.front(), 7) << "the lamp test runs again";
@@ -219,6 +220,21 @@ TEST_F(UsbPortTest, ABoardThatCannotBeOpenedSaysWhyInTheWindow) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "KALVPORT: " + sim.strOpenRefusal + "\n");
     EXPECT_TRUE(sim.writes.empty());
     EXPECT_EQ(w.root().caption.get(), PortCaption) << "lamp commands still find it";
+}
+
+TEST_F(UsbPortTest, ABoardThatDoesNotAnswerItsReadsSaysSoOnce) {
+    // A clone that reads its contacts with another command than the settings say.
+    SimulatedBoard clone{BoardLayout{.CMD_READ_PORT0 = 0x20}};
+    UsbBoard cloneBoard{clone, BoardLayout{}};
+    ::testing::internal::CaptureStderr();
+    frmUSBIO w(host, settings, cloneBoard);
+    w.Form_Activate();
+    clone.Press(0x21);
+    Ticks(30);
+    const std::string problem = "the USB-IO board does not answer (CMD_READ_PORT0 3)";
+    EXPECT_EQ(w.lblCounter.caption.get(), problem);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "KALVPORT: " + problem + "\n");
+    EXPECT_TRUE(MainKeys().empty());
 }
 
 TEST_F(UsbPortTest, ACloseRequestSwitchesTheLampsOffAndReleasesTheBoard) {
