@@ -32,6 +32,12 @@ bool HasSettingsFile(const fs::path& folder) {
 
 const fs::path& ProgramFolder() { return Folder(); }
 
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
 void SetProgramFolder(const fs::path& folder) { Folder() = folder; }
 
 fs::path ProgramPath(std::string_view relative) { return ResolveBelow(Folder(), relative); }
@@ -91,6 +97,13 @@ bool SeedProgramFolder(const fs::path& folder, const fs::path& defaults) {
         ok = ok && !step;
     }
     return ok && !ec;
+}
+
+void SetUpProgramFolder() {
+    const fs::path exeFolder = ExecutableFolder();
+    const fs::path folder = LocateProgramFolder(exeFolder);
+    SeedProgramFolder(folder, exeFolder / ".." / "share" / "kalvendo");
+    SetProgramFolder(folder);
 }
 
 }  // namespace kalv

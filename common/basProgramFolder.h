@@ -23,9 +23,16 @@ std::filesystem::path ResolveBelow(const std::filesystem::path& folder, std::str
 // (~/.local/share/kalvendo).
 std::filesystem::path LocateProgramFolder(const std::filesystem::path& executableFolder);
 
+// The folder of the running program, where the other programs are too.
+std::filesystem::path ExecutableFolder();
+
 // Brings the bundled defaults into the program folder: every default file the folder lacks is
 // copied (so files added by an update arrive too); nothing that exists is ever overwritten.
 // Returns false when something could not be copied.
 bool SeedProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& defaults);
+
+// A program's start: locates the program folder, seeds it from the defaults bundled beside the
+// programs (bin/../share/kalvendo, as an installed tree has them) and makes it the folder in use.
+void SetUpProgramFolder();
 
 }  // namespace kalv

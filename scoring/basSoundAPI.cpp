@@ -4,6 +4,7 @@
 
 #include "basIniFileAPI.h"
 #include "basProgramFolder.h"
+#include "basLampCommand.h"
 #include "basVersionInfo.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"
@@ -102,7 +103,7 @@ void PlaySoundSlot(frmMainWindow& w, int slot) {
     if (const int lampKey = LampBeforeSound(slot)) w.PostLamp(lampKey);
     const bool playsOn = slot >= sound::BED && slot <= sound::SELECT;
     w.host().playSound(file.string(), !playsOn);
-    if (slot >= sound::BULL) w.PostLamp(lamp::AllOff);
+    if (slot >= sound::BULL) w.PostLamp(lamp::Off);
 }
 
 }  // namespace kalv

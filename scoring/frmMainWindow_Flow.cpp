@@ -4,6 +4,7 @@
 #include "basGames.h"
 #include "basKeyStateAPI.h"
 #include "basSegment.h"
+#include "basLampCommand.h"
 #include "basVersionInfo.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"
@@ -169,7 +170,7 @@ void frmMainWindow::tmrStartBusy_Timer() {
     tmrStartBusy.enabled = false;
     EndHold();
     btnStart.enabled = true;
-    PostLamp(lamp::AllOff);
+    PostLamp(lamp::Off);
 }
 
 void frmMainWindow::StartBlink() {
@@ -188,13 +189,13 @@ void frmMainWindow::tmrBlink_Timer() {
         case 2:
             btnStart.backColor = colors::ButtonFace;
             g.iBlinkPhase = 1;
-            PostLamp(lamp::AllOff);
+            PostLamp(lamp::Off);
             SetScrollLamp(false);
             break;
         default:
             btnStart.backColor = colors::ButtonFace;
             tmrBlink.enabled = false;
-            PostLamp(lamp::AllOff);
+            PostLamp(lamp::Off);
             SetScrollLamp(false);
             return;
     }
@@ -235,7 +236,7 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     SelectGame(select::Redraw);
     g.bBusy = false;
     btnStart.enabled = true;
-    PostLamp(lamp::AllOff);
+    PostLamp(lamp::Off);
     fraOptions.enabled = true;
     g.bGameOver = true;
     iResultTicks = 0;

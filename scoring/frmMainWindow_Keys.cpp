@@ -6,6 +6,7 @@
 #include "basKeyStateAPI.h"
 #include "basProgramFolder.h"
 #include "basSegment.h"
+#include "basLampCommand.h"
 #include "basVersionInfo.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"

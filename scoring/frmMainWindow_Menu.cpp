@@ -3,6 +3,7 @@
 
 #include "basIniFileAPI.h"
 #include "basKeyStateAPI.h"
+#include "basLampCommand.h"
 #include "basVersionInfo.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"
@@ -212,7 +213,7 @@ void frmMainWindow::ShowMainMenu() {
     fraOptions.enabled = true;
     SelectGame(select::Redraw);
     btnStart.enabled = true;
-    PostLamp(lamp::AllOff);
+    PostLamp(lamp::Off);
     btnMenu.enabled = false;
 }
 

@@ -1,7 +1,5 @@
 // KALVENDO: the scoring program.
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "basGameKind.h"
 #include "basProgramFolder.h"
@@ -9,22 +7,8 @@
 #include "frmMainWindow.h"
 #include "qt/QtApp.h"
 
-namespace {
-
-std::filesystem::path ExecutableFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const std::filesystem::path exeFolder = ExecutableFolder();
-    const std::filesystem::path folder = kalv::LocateProgramFolder(exeFolder);
-    // The bundled defaults sit beside the programs as an installed tree has them.
-    kalv::SeedProgramFolder(folder, exeFolder / ".." / "share" / "kalvendo");
-    kalv::SetProgramFolder(folder);
+    kalv::SetUpProgramFolder();
 
     const kalv::Settings settings = kalv::ReadStartupSettings();
     const kalv::GameMenu menu = kalv::LoadGameMenu();
@@ -35,7 +19,7 @@ int main(int argc, char** argv) {
         argc, argv,
         [&](kalv::Host& host) {
             auto window = std::make_unique<kalv::frmMainWindow>(host, settings, menu);
-            window->strProgramFolder = exeFolder.string();
+            window->strProgramFolder = kalv::ExecutableFolder().string();
             return window;
         },
         options);

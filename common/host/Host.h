@@ -77,6 +77,8 @@ public:
     // press that toggles one.
     virtual bool lockKeyOn(LockKey key) = 0;
     virtual void pressLockKey(LockKey key) = 0;
+    // Moves the mouse cursor by this many pixels (a nudge that keeps a screen saver away).
+    virtual void moveCursorBy(int dx, int dy) = 0;
     // Closes the input method of the active window if it is open, so keys arrive as keys.
     virtual void closeInputMethod() = 0;
 

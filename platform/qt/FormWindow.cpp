@@ -589,6 +589,8 @@ void FormWindow::apply(Item& item) {
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, ToQColor(c.backColor));
         setPalette(palette);
+        // Once shown, a form hides its own window (and brings it back) through its root.
+        if (activated_) setVisible(c.visible);
     } else {
         w.setVisible(c.visible);
     }

@@ -1,7 +1,12 @@
 #include "qt/QtApp.h"
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QScreen>
+#include <QSocketNotifier>
 #include <QStyleFactory>
+#include <memory>
 #include <optional>
 
 #include "bus/WindowBus.h"
@@ -24,6 +29,27 @@ protected:
     }
 };
 
+// Hands each complete line of standard input on as it arrives, until the input ends.
+void WatchInputLines(QObject& owner, const std::function<void(const std::string&)>& onLine) {
+    auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &owner);
+    auto pending = std::make_shared<std::string>();
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [=] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            notifier->setEnabled(false);
+            return;
+        }
+        pending->append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending->find('\n')) != std::string::npos;) {
+            std::string line = pending->substr(0, end);
+            pending->erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            onLine(line);
+        }
+    });
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
@@ -45,7 +71,20 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
     MainWindow window(*form);
     host.attach(window);
     host.publish(window);
-    window.resize(InitialWindowSize(*form));
+    if (options.toolWindow) {
+        window.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint |
+                              (options.stayOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
+        window.setFixedSize(InitialWindowSize(*form));
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), window.size());
+            frame.moveCenter(screen->availableGeometry().center());
+            window.move(frame.topLeft());
+        }
+    } else {
+        window.resize(InitialWindowSize(*form));
+    }
+    if (options.onInputLine) WatchInputLines(window, options.onInputLine);
     if (options.fullScreen) {
         window.showFullScreen();
     } else {

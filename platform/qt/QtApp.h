@@ -14,6 +14,12 @@ struct AppOptions {
     bool fullScreen = false;
     // When set, a second copy of the program ends at once with exit code 0.
     std::string singleInstanceName;
+    // A small window of its own kind: fixed size, no minimise or maximise button, not in the
+    // task bar, centred on the screen; above every other window with stayOnTop.
+    bool toolWindow = false;
+    bool stayOnTop = false;
+    // Called with each line that arrives on standard input while the program runs.
+    std::function<void(const std::string& line)> onInputLine;
 };
 
 using FormFactory = std::function<std::unique_ptr<kalv::Form>(kalv::Host&)>;

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QInputMethod>
@@ -203,6 +204,8 @@ void QtHost::closeForm(kalv::Form& form) {
 bool QtHost::lockKeyOn(kalv::LockKey key) { return X11LockKeyOn(key); }
 
 void QtHost::pressLockKey(kalv::LockKey key) { X11PressLockKey(key); }
+
+void QtHost::moveCursorBy(int dx, int dy) { QCursor::setPos(QCursor::pos() + QPoint(dx, dy)); }
 
 void QtHost::closeInputMethod() {
     QInputMethod* inputMethod = QGuiApplication::inputMethod();

@@ -49,6 +49,7 @@ public:
     // Read and pressed through the X server; off and inert on any other platform.
     bool lockKeyOn(kalv::LockKey key) override;
     void pressLockKey(kalv::LockKey key) override;
+    void moveCursorBy(int dx, int dy) override;
     void closeInputMethod() override;
     void playSound(const std::string& path, bool wait) override;
     void stopSound() override;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ProgramFiles.h"
 #include "TempFolder.h"
 #include "basVersionInfo.h"
 #include "bus/WindowBus.h"
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using bus::BusMessage;
 using test::ChildProcess;
+using test::ReadFile;
+using test::SetValue;
 using test::WaitUntil;
 
 // The shipped key map: Enter is START / PLAYER CHANGE, '\' T20, ']' T19, 'S' D02.
@@ -40,19 +43,6 @@ constexpr int kLampBlink = 49;
 // (100 ms here) of quiet before the next dart counts.
 constexpr auto kThrowPace = 900ms;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string SetValue(const std::string& ini, const std::string& key, const std::string& value) {
-    const std::regex line("(^|\n)" + key + "=[^\r\n]*");
-    EXPECT_TRUE(std::regex_search(ini, line)) << key;
-    return std::regex_replace(ini, line, "$1" + key + "=" + value);
-}
-
 // Consecutive repeats folded: the program may send the same lamp twice in a row.
 std::vector<int> Folded(std::vector<int> lamps) {
     lamps.erase(std::unique(lamps.begin(), lamps.end()), lamps.end());
@@ -67,11 +57,7 @@ class Programs : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(home);
-        std::string ini = ReadFile(fs::path(KALVENDO_DATA_DIR) / "KALVENDO.ini");
-        ini = SetValue(ini, "BUSYTIME", "500");
-        ini = SetValue(ini, "SCANTIME", "100");
-        ini = SetValue(ini, "LASTGAME", "05");
-        ini = SetValue(ini, "PLAYERS", "1");
+        std::string ini = test::QuickGameSettings();
         std::ofstream(home / "KALVENDO.ini", std::ios::binary) << ini;
         fs::copy_file(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini", home / "KEYCODE.ini");
     }

@@ -344,6 +344,16 @@ TEST_F(FormWindowTest, F11TogglesFullScreenWithoutReachingTheForm) {
     EXPECT_EQ(keys, 0);
 }
 
+TEST_F(FormWindowTest, AFormHidesItsWindowAndShowsItAgainThroughItsRoot) {
+    form.root().visible = false;
+    window.sync();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(widget<QLabel>(form.lblTitle)->isVisibleTo(&window)) << "its controls stay";
+    form.root().visible = true;
+    window.sync();
+    EXPECT_TRUE(window.isVisible());
+}
+
 // A number entry that takes two digits at most: a third digit starts the number afresh.
 class EntryForm : public Form {
 public:

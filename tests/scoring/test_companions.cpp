@@ -87,5 +87,19 @@ TEST_F(Companions, ClosingNoticeActsAsDoubleClick) {
     EXPECT_TRUE(w.fraDirectInput.visible);
 }
 
+TEST_F(Companions, TheUsbDriverStartsWithTheFirstActivationOnlyWhenWanted) {
+    for (const bool wanted : {false, true}) {
+        host.programs.clear();
+        Settings settings;
+        settings.USEUSBIO = wanted;
+        frmMainWindow w(host, settings);
+        w.strProgramFolder = "/opt/kalvendo/bin";
+        w.Form_Activate();
+        EXPECT_EQ(host.programs, wanted ? std::vector<std::vector<std::string>>{{"/opt/kalvendo/bin/KALVPORT"}}
+                                        : std::vector<std::vector<std::string>>{})
+            << wanted;
+    }
+}
+
 }  // namespace
 }  // namespace kalv::test

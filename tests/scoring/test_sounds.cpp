@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 #include "basImageFileAPI.h"
+#include "basLampCommand.h"
 #include "basSoundAPI.h"
 
 namespace kalv::test {
@@ -99,7 +100,7 @@ TEST_F(Sounds, LampsAroundEachSoundAndNoneForAMissingFile) {
         if (all[i] >= lamp::DoubleBull && all[i] <= lamp::Single) {
             hitLamps.push_back(all[i]);
             ASSERT_LT(i + 1, all.size());
-            EXPECT_EQ(all[i + 1], lamp::AllOff);
+            EXPECT_EQ(all[i + 1], lamp::Off);
         }
     }
     EXPECT_EQ(hitLamps,

@@ -44,6 +44,7 @@ public:
     void closeForm(Form& form) override { closed.push_back(&form); }
     bool lockKeyOn(LockKey key) override { return lockOn[static_cast<int>(key)]; }
     void pressLockKey(LockKey key) override;
+    void moveCursorBy(int dx, int dy) override { cursorMoves.emplace_back(dx, dy); }
     void closeInputMethod() override { ++inputMethodClosings; }
     // A sound that waits holds the program as wait() does, for its length (soundLengthMs by file
     // name, 0 when not given).
@@ -78,6 +79,7 @@ public:
     bool lockOn[2] = {false, false};
     std::vector<LockKey> lockPresses;
     int inputMethodClosings = 0;
+    std::vector<std::pair<int, int>> cursorMoves;
     std::vector<std::vector<std::string>> programs;  // path, then the arguments
     std::vector<std::string> documents;
     std::vector<PlayedSound> sounds;

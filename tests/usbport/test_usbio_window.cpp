@@ -1,0 +1,67 @@
+// The driver's window as the renderer shows it: the debug display is tidy at its design size,
+// and a click on an output button reaches the board.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QtTest/QTest>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TempFolder.h"
+#include "TestHost.h"
+#include "basProgramFolder.h"
+#include "basSimulatedBoard.h"
+#include "frmUSBIO.h"
+#include "qt/FormWindow.h"
+
+namespace kalv::qt {
+namespace {
+
+TEST(RenderedUsbWindow, TheDebugDisplayIsTidyAndItsButtonsSetTheOutputs) {
+    test::TempFolder folder;
+    SetProgramFolder(folder.path());
+    test::TestHost host;
+    SimulatedBoard sim{BoardLayout{}};
+    UsbBoard board{sim, BoardLayout{}};
+    UsbSettings settings;
+    settings.DEBUG_MODE = true;
+    frmUSBIO form(host, settings, board);
+    FormWindow window(form);
+    window.resize(InitialWindowSize(form));
+    window.show();
+    form.Form_Activate();
+    sim.Press(0x21);
+    host.advance(settings.INTERVAL);
+    window.sync();
+
+    std::vector<std::pair<QRect, std::string>> boxes;
+    for (Control* c : form.controls()) {
+        if (c == &form.root() || !c->isShown()) continue;
+        QWidget* widget = window.widgetFor(*c);
+        if (widget == nullptr) continue;
+        const QRect rect = widget->geometry();
+        const std::string name = c->name() + "(" + std::to_string(c->index()) + ")";
+        EXPECT_TRUE(QRect(QPoint(), window.size()).contains(rect)) << name << " outside";
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), rect.width())
+                << name << " cut: " << label->text().toStdString();
+        }
+        for (const auto& [other, otherName] : boxes) {
+            EXPECT_FALSE(rect.intersects(other)) << name << " overlaps " << otherName;
+        }
+        boxes.emplace_back(rect, name);
+    }
+    EXPECT_EQ(boxes.size(), 1u + 4 + 3 + 3);
+    window.grab().save(QString::fromStdString(::testing::TempDir() + "usbio-debug.png"));
+
+    sim.writes.clear();
+    QTest::mouseClick(window.widgetFor(form.Command1[2]), Qt::LeftButton);
+    window.sync();
+    EXPECT_EQ(sim.writes, (std::vector<int>{11}));
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(window.widgetFor(form.Command1[2]))->text(), "0");
+}
+
+}  // namespace
+}  // namespace kalv::qt

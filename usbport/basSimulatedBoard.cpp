@@ -1,0 +1,140 @@
+#include "basSimulatedBoard.h"
+
+#include <cctype>
+
+#include "basIniFileAPI.h"
+#include "basUsbSettings.h"
+
+namespace kalv {
+
+namespace {
+
+constexpr const char* kPath = "simulated";
+
+// One or two hexadecimal digits, as the USBCODE keys are written; -1 for anything else.
+int HexValue(std::string_view text) {
+    if (text.empty() || text.size() > 2) return -1;
+    int value = 0;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
+        value = value * 16 + (std::isdigit(static_cast<unsigned char>(c))
+                                  ? c - '0'
+                                  : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
+    }
+    return value;
+}
+
+}  // namespace
+
+SimulatedBoard::SimulatedBoard(BoardLayout layout) : layout_(layout) {}
+
+std::vector<std::string> SimulatedBoard::Enumerate(int vendorId, int productId) {
+    if (!plugged_ || vendorId != layout_.VENDOR_ID || productId != layout_.PRODUCT_ID) return {};
+    return {kPath};
+}
+
+bool SimulatedBoard::Open(const std::string& path) {
+    open_ = false;
+    if (!plugged_ || path != kPath) {
+        problem_ = "the simulated board is unplugged";
+        return false;
+    }
+    if (!strOpenRefusal.empty()) {
+        problem_ = strOpenRefusal;
+        return false;
+    }
+    open_ = true;
+    replies_.clear();
+    return true;
+}
+
+void SimulatedBoard::Close() {
+    open_ = false;
+    replies_.clear();
+}
+
+bool SimulatedBoard::Write(const std::vector<std::uint8_t>& report) {
+    if (!open_ || !plugged_) {
+        problem_ = "the simulated board is unplugged";
+        return false;
+    }
+    if (report.size() != static_cast<std::size_t>(layout_.REPORT_SIZE)) return true;
+    const int command = report[0];
+    if (command == layout_.CMD_WRITE_PORT1) {
+        writes.push_back(report[1]);
+        if (report[1] != output_) {
+            output_ = report[1];
+            if (onOutput) onOutput(output_);
+        }
+    } else if (command == layout_.CMD_READ_PORT0) {
+        ++iContactReads;
+        replies_.push_back({report[0], static_cast<std::uint8_t>(input_)});
+        if (!held_) input_ = 0;
+    } else if (command == layout_.CMD_READ_PORT1) {
+        replies_.push_back({report[0], static_cast<std::uint8_t>(output_)});
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> SimulatedBoard::Read(int) {
+    if (!open_ || !plugged_) {
+        problem_ = "the simulated board is unplugged";
+        return std::nullopt;
+    }
+    if (replies_.empty()) return std::vector<std::uint8_t>{};
+    std::vector<std::uint8_t> reply = std::move(replies_.front());
+    replies_.pop_front();
+    reply.resize(static_cast<std::size_t>(layout_.REPORT_SIZE), 0);
+    return reply;
+}
+
+void SimulatedBoard::Press(int value) {
+    input_ = value & 0xFF;
+    held_ = false;
+}
+
+void SimulatedBoard::Hold(int value) {
+    input_ = value & 0xFF;
+    held_ = true;
+}
+
+void SimulatedBoard::Release() {
+    input_ = 0;
+    held_ = false;
+}
+
+void SimulatedBoard::Plug(bool plugged) {
+    plugged_ = plugged;
+    if (!plugged) Close();
+}
+
+std::string SimulatedBoard::Feed(const std::string& line) {
+    std::string text(TrimSpaces(line));
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text == "unplug" || text == "plug") {
+        Plug(text == "plug");
+        return text + "ged";
+    }
+    if (text == "release") text = "0";
+    const bool hold = text.rfind("hold ", 0) == 0;
+    const int value = HexValue(TrimSpaces(hold ? std::string_view(text).substr(5) : text));
+    if (value < 0) {
+        return "not understood: \"" + line +
+               "\" (a value 1 to FF, \"hold\" and a value, \"release\", \"unplug\", \"plug\")";
+    }
+    if (value == 0) {
+        Release();
+        return "IN 00";
+    }
+    hold ? Hold(value) : Press(value);
+    return "IN " + UsbCodeKey(value) + (hold ? " held" : "");
+}
+
+std::string DescribeOutput(int value) {
+    std::string lamps;
+    for (int bit = 0; bit <= 2; ++bit) lamps += (value >> bit & 1) == 0 ? '1' : '0';
+    return "OUT " + UsbCodeKey(value) + " lamps " + lamps + " busy " +
+           ((value & 8) == 0 ? "1" : "0");
+}
+
+}  // namespace kalv
