@@ -39,6 +39,8 @@ constexpr int kD02 = 83;
 constexpr int kLampStart = 54;
 constexpr int kLampOff = 48;
 constexpr int kLampBlink = 49;
+constexpr int kLampTriple = 52;
+constexpr int kLampDouble = 53;
 // A player's pace: after a hit the board holds input for half a second, then wants SCANTIME
 // (100 ms here) of quiet before the next dart counts.
 constexpr auto kThrowPace = 900ms;
@@ -140,10 +142,13 @@ TEST_F(Programs, KalvendoFindsTheDriverLightsItsLampsAndClosesOnRequest) {
         std::this_thread::sleep_for(kThrowPace);
         press(main, dart);
     }
-    ASSERT_TRUE(waitForLamps(beforeDarts, {kLampBlink, kLampOff}))
+    // Each hit's sound lights its lamp and puts it out (the shipped sound set plays a triple,
+    // a triple, a double); then the third dart starts the PLAYER CHANGE blink.
+    ASSERT_TRUE(waitForLamps(beforeDarts, {kLampTriple, kLampOff, kLampTriple, kLampOff, kLampDouble, kLampOff}))
         << ::testing::PrintToString(lampsFrom(beforeDarts)) << kalvendo->err();
-    EXPECT_EQ(Folded(lampsFrom(beforeDarts)).front(), kLampBlink)
-        << "nothing lit before the third dart";
+    ASSERT_TRUE(waitForLamps(beforeDarts, {kLampDouble, kLampOff, kLampBlink, kLampOff}))
+        << ::testing::PrintToString(lampsFrom(beforeDarts)) << kalvendo->err();
+    EXPECT_EQ(Folded(lampsFrom(beforeDarts)).front(), kLampTriple) << "nothing lit before the first hit";
 
     // Closing: the program asks the driver to close, and the driver answers by leaving.
     EXPECT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QVideoWidget>
 #include <QtTest/QTest>
 #include <string>
 #include <utility>
@@ -410,6 +411,35 @@ TEST(FormWindowTextBox, TypingReachesTheFormFirstThenTheBoxAndTheFormsTextShows)
     EXPECT_EQ(form.events, expected);
     EXPECT_EQ(form.txtRounds.caption.get(), "7");
     EXPECT_EQ(edit->text(), "7");
+}
+
+}  // namespace
+}  // namespace kalv::qt
+
+namespace kalv::qt {
+namespace {
+
+class MovieForm : public Form {
+public:
+    explicit MovieForm(Host& host) : Form(host, "frmMovie", 6000, 4500) { picMovie.move(600, 600, 3000, 2250); }
+    MovieBox picMovie{this, "picMovie"};
+};
+
+// A movie box is a video widget in its place; a movie opened by the host plays into it.
+TEST(FormWindowMovie, AMovieBoxIsAVideoWidget) {
+    QtHost host;
+    MovieForm form(host);
+    FormWindow window(form);
+    host.attach(window);
+    window.resize(400, 300);
+    window.show();
+    window.sync();
+    auto* video = qobject_cast<QVideoWidget*>(window.widgetFor(form.picMovie));
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->geometry(), QRect(40, 40, 200, 150));
+    form.picMovie.visible = false;
+    window.sync();
+    EXPECT_FALSE(video->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include <QApplication>
 #include <QFile>
@@ -278,6 +281,36 @@ TEST(QtHost, StartProgramPassesItsArgumentsAndIgnoresAMissingProgram) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 5000));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "two words");
+}
+
+}  // namespace
+}  // namespace kalv::qt
+
+namespace kalv::qt {
+namespace {
+
+// Whatever a sound file turns out to be, playing it never holds the program: no audio output,
+// a folder, a missing file, a broken file and a huge one all return at once.
+TEST(QtHostSound, SoundsThatCannotPlayAreSkippedAtOnce) {
+    QtHost host;
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    std::ofstream(folder + "/broken.wav") << "RIFF, then nothing a player can use";
+    std::filesystem::create_directory(folder + "/folder.wav");
+    std::filesystem::resize_file(std::filesystem::path(folder + "/broken.wav"), 16);
+    {
+        std::ofstream(folder + "/huge.ogg");
+    }
+    std::filesystem::resize_file(std::filesystem::path(folder + "/huge.ogg"), std::uintmax_t{1} << 30);
+    for (const char* name : {"broken.wav", "folder.wav", "missing.wav", "huge.ogg"}) {
+        SCOPED_TRACE(name);
+        const auto start = std::chrono::steady_clock::now();
+        host.playSound(folder + "/" + name, true);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+    host.stopSound();
+    EXPECT_EQ(host.openMovie(folder + "/missing.mp4"), nullptr);
+    EXPECT_EQ(host.openMovie(folder + "/folder.wav"), nullptr);
 }
 
 }  // namespace
