@@ -2,6 +2,8 @@
 #include "basIniFileAPI.h"
 #include "basProgramFolder.h"
 
+#include <vector>
+
 namespace kalv {
 
 namespace {
@@ -40,6 +42,17 @@ std::string ReadProfileValue(std::string_view section, std::string_view key,
 void WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,
                        std::string_view file) {
     WriteProfileString(ProfilePath(file), section, key, " " + std::string(value));
+}
+
+void WriteProfileValues(const std::vector<ProfileValue>& values, std::string_view file) {
+    std::vector<std::string> blanked;
+    blanked.reserve(values.size());
+    std::vector<ProfileEntry> entries;
+    for (const ProfileValue& v : values) {
+        blanked.push_back(" " + v.value);
+        entries.push_back({v.section, v.key, blanked.back()});
+    }
+    WriteProfileStrings(ProfilePath(file), entries);
 }
 
 }  // namespace kalv

@@ -10,6 +10,7 @@
 #include "GameState.h"
 #include "basGameKind.h"
 #include "basGames.h"
+#include "basIniFileAPI.h"
 #include "basSettings.h"
 #include "forms/Form.h"
 #include "frmDialogBox.h"
@@ -195,6 +196,7 @@ private:
     void EndHold();
     void NewGamePreparation();
     void SaveGameOptions();
+    std::vector<ProfileValue> GameOptionValues() const;
     void SaveMenuState();
     void LoadGameOptions(bool withList);
     void RedrawGame();
