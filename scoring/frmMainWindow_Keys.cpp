@@ -15,6 +15,8 @@ namespace kalv {
 namespace {
 
 constexpr auto kStuckRepeat = std::chrono::seconds(5);
+// How often the ending program looks whether its companions have gone.
+constexpr int kCompanionLookMs = 10;
 
 bool IsIgnoredCode(int keyCode) { return keyCode >= 240 && keyCode <= 242; }
 
@@ -50,27 +52,32 @@ void frmMainWindow::Form_Activate() {
 }
 
 // The program ends: timers stop, the lock keys go back, and the companions are asked to close,
-// again once a second while either still shows its window (at most 11 times).
+// again once a second while either still shows its window (at most 11 times). It ends as soon
+// as both are gone, not at the end of the second.
 void frmMainWindow::Form_Unload() {
     for (Timer* timer : timers()) timer->interval = 0;
     // However the window closes, the menu's choices are there at the next start.
     if (g.iGameKind != 0) SaveMenuState();
     ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ED);
     SetScrollLamp(false);
-    auto askToClose = [this] {
+    // Whether the pad or the driver still shows its window; with `ask`, each one found is asked
+    // to close.
+    auto companionsShown = [this](bool ask) {
         bool found = false;
         for (const std::string& caption : {PadCaption, PortCaption}) {
             if (WindowHandle companion = host().findWindow(caption)) {
-                host().postMessage(companion, WindowMessage::Close, 0, 0);
+                if (ask) host().postMessage(companion, WindowMessage::Close, 0, 0);
                 found = true;
             }
         }
         return found;
     };
-    askToClose();
+    companionsShown(true);
     for (int round = 0; round < 11; ++round) {
-        if (!askToClose()) break;
-        host().wait(1000);
+        if (!companionsShown(true)) break;
+        for (int waited = 0; waited < 1000 && companionsShown(false); waited += kCompanionLookMs) {
+            host().wait(kCompanionLookMs);
+        }
     }
 }
 
