@@ -382,10 +382,22 @@ FormWindow::FormWindow(kalv::Form& form, QWidget* parent) : QWidget(parent), for
     syncedRevision_ = form_.revision();
     // The window sees every key before any of its widgets.
     qApp->installEventFilter(this);
-    // Changes made outside any event this window forwards still show up within a moment.
-    poll_.setInterval(50);
-    connect(&poll_, &QTimer::timeout, this, [this] { sync(); });
-    poll_.start();
+    form_.onChange = [this] { scheduleSync(); };
+}
+
+// A change made outside any event this window forwards (a timer, a message, a wait) shows on
+// the event loop's next turn: one sync for all the changes made until then, and none while
+// nothing changes.
+void FormWindow::scheduleSync() {
+    if (syncScheduled_) return;
+    syncScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            syncScheduled_ = false;
+            sync();
+        },
+        Qt::QueuedConnection);
 }
 
 void FormWindow::createWidgets() {
@@ -485,7 +497,10 @@ void FormWindow::sync() {
     }
 }
 
-FormWindow::~FormWindow() { leaveBus(); }
+FormWindow::~FormWindow() {
+    form_.onChange = nullptr;
+    leaveBus();
+}
 
 void FormWindow::joinBus(kalv::bus::WindowBus& bus) {
     bus_ = &bus;
