@@ -61,12 +61,14 @@ QString ButtonText(const std::string& caption) {
 }
 
 // Forms name Windows fonts; CJK fonts stand in (fixed pitch where a fixed-pitch one is named).
+// IPA's single face comes first: bold is drawn from it too, where the larger collection would
+// load a second file of its size before the first paint.
 QStringList FontFamilies(const std::string& name) {
     const QString named = ToQString(name);
     const bool fixedPitch = named.compare(QStringLiteral("MS Gothic"), Qt::CaseInsensitive) == 0;
     QStringList families{named};
     if (fixedPitch) families << QStringLiteral("IPAGothic");
-    families << QStringLiteral("Noto Sans CJK JP") << QStringLiteral("IPAPGothic");
+    families << QStringLiteral("IPAPGothic") << QStringLiteral("Noto Sans CJK JP");
     return families;
 }
 
