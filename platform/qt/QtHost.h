@@ -55,8 +55,12 @@ private:
     struct TimerSlot {
         const kalv::Form* form;  // kept because the timer itself is gone when its form is
         QTimer* qtimer;
+        // Its callback runs: changes to the timer take effect when the callback returns.
+        bool firing = false;
     };
 
+    void fire(kalv::Timer* timer);
+    static void rearm(const kalv::Timer& timer, TimerSlot& slot, std::int64_t callbackMs);
     void forgetClosedWindows();
     void syncWindows();
     QWidget* activeWindow();
