@@ -20,12 +20,17 @@
 
 namespace {
 
-// One game: three rounds for players 1 to 4, player 1 checking out 141 on double 12.
-constexpr std::array<std::array<std::array<const char*, 3>, 4>, 3> kGame = {{
-    {{{"T20", "T20", "T20"}, {"T19", "S19", "D19"}, {"S20", "S1", "S5"}, {"SBL", "DBL", "S5"}}},
-    {{{"T20", "T20", "T20"}, {"T20", "T19", "T18"}, {"   ", "D20", "T5"}, {"S3", "S17", "D2"}}},
-    {{{"T20", "T19", "D12"}, {}, {}, {}}},
-}};
+// One game as players at a board throw it: eight rounds of steady scoring for everyone, then
+// player 1 checks out 69 on double 10 with the first three darts of round 9 (99 darts).
+constexpr int kRounds = 9;
+constexpr std::array<std::array<const char*, 3>, 4> kSteady = {{
+    {"S20", "S19", "T5"}, {"T20", "S1", "   "}, {"D15", "S10", "S3"}, {"SBL", "S5", "D2"}}};
+constexpr std::array<const char*, 3> kCheckout = {"T15", "S4", "D10"};
+
+const char* Dart(int round, int player, int dart) {
+    return round < kRounds ? kSteady[static_cast<std::size_t>(player)][static_cast<std::size_t>(dart)]
+                           : kCheckout[static_cast<std::size_t>(dart)];
+}
 
 std::uint64_t Fnv(std::uint64_t hash, std::string_view bytes) {
     for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
@@ -36,7 +41,7 @@ std::uint64_t Checksum(const kalv::frmMainWindow& w) {
     std::uint64_t hash = 14695981039346656037ULL;
     for (int p = 1; p <= kalv::kMaxPlayers; ++p) {
         hash = Fnv(hash, std::to_string(w.g.iScore[p]));
-        for (int r = 1; r <= 3; ++r) {
+        for (int r = 1; r <= kRounds; ++r) {
             for (int d = 1; d <= 3; ++d) {
                 hash = Fnv(hash, w.g.strHistCode[p][r][d] + std::to_string(w.g.iHistPoints[p][r][d]));
             }
@@ -61,12 +66,11 @@ void FourPlayer501(benchmark::State& state) {
     std::int64_t darts = 0;
     for (auto _ : state) {
         w.PressStart();
-        for (const auto& round : kGame) {
-            for (const auto& turn : round) {
-                for (const char* code : turn) {
-                    if (code == nullptr || w.g.iCurPlayer == 0) break;
+        for (int round = 1; w.g.iCurPlayer != 0; ++round) {
+            for (int player = 0; player < 4 && w.g.iCurPlayer != 0; ++player) {
+                for (int dart = 0; dart < 3 && w.g.iCurPlayer != 0; ++dart) {
                     const int before = w.g.iDart;
-                    w.DeliverHit(code);
+                    w.DeliverHit(Dart(round, player, dart));
                     darts += w.g.iDart != before;
                 }
                 if (w.g.iCurPlayer == 0) break;
@@ -88,11 +92,10 @@ void SegmentTableFloor(benchmark::State& state) {
     std::int64_t darts = 0;
     int points = 0;
     for (auto _ : state) {
-        for (const auto& round : kGame) {
-            for (const auto& turn : round) {
-                for (const char* code : turn) {
-                    if (code == nullptr) break;
-                    points += kalv::SegmentPoints(code, false);
+        for (int round = 1; round <= kRounds; ++round) {
+            for (int player = 0; player < (round < kRounds ? 4 : 1); ++player) {
+                for (int dart = 0; dart < 3; ++dart) {
+                    points += kalv::SegmentPoints(Dart(round, player, dart), false);
                     ++darts;
                 }
             }
