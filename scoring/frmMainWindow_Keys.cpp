@@ -1,4 +1,5 @@
 // Hit input: which keys count, when, and as what.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -15,8 +16,9 @@ namespace kalv {
 namespace {
 
 constexpr auto kStuckRepeat = std::chrono::seconds(5);
-// How often the ending program looks whether its companions have gone.
-constexpr int kCompanionLookMs = 10;
+// The ending program's first look whether its companions have gone; each next one waits twice
+// as long, since a companion usually goes within milliseconds and every wait repaints.
+constexpr int kFirstCompanionLookMs = 5;
 
 bool IsIgnoredCode(int keyCode) { return keyCode >= 240 && keyCode <= 242; }
 
@@ -75,8 +77,11 @@ void frmMainWindow::Form_Unload() {
     companionsShown(true);
     for (int round = 0; round < 11; ++round) {
         if (!companionsShown(true)) break;
-        for (int waited = 0; waited < 1000 && companionsShown(false); waited += kCompanionLookMs) {
-            host().wait(kCompanionLookMs);
+        int waited = 0;
+        for (int look = kFirstCompanionLookMs; waited < 1000 && companionsShown(false); look *= 2) {
+            const int slice = std::min(look, 1000 - waited);
+            host().wait(slice);
+            waited += slice;
         }
     }
 }
