@@ -2,8 +2,6 @@
 #include "basIniFileAPI.h"
 #include "basProgramFolder.h"
 
-#include <vector>
-
 namespace kalv {
 
 namespace {
