@@ -6,7 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "TextCodec.h"
 
@@ -241,20 +245,81 @@ fs::path Target(const fs::path& file) {
     return ec ? file : resolved;
 }
 
+// The text of the files read lately, so a file is decoded once per change. An entry holds while
+// the file keeps its inode, size and modification time. A file changed within one step of the
+// file system's timestamps before it was read is read again every time, since a second change
+// within that step could keep all three. File systems that keep whole seconds (FAT: two) show
+// it in the nanoseconds; the others step at least every clock tick (at most 10 ms).
+struct CachedText {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool settled = false;
+    std::string text;
+};
+
+long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
+
+long long TimestampStepNs(const timespec& modified) {
+    return modified.tv_nsec == 0 ? 2'000'000'000LL : 20'000'000LL;
+}
+
+bool Unchanged(const CachedText& cached, const struct stat& info) {
+    return cached.settled && cached.device == info.st_dev && cached.inode == info.st_ino &&
+           cached.size == info.st_size && cached.modified.tv_sec == info.st_mtim.tv_sec &&
+           cached.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+// The file's text as UTF-8, or null when it cannot be read.
+const std::string* FileText(const fs::path& file) {
+    static std::unordered_map<std::string, CachedText> cache;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    // Looked at before it is read: a change in between is read now and seen again next time.
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) {
+        cache.erase(file.native());
+        return nullptr;
+    }
+    CachedText& cached = cache[file.native()];
+    if (Unchanged(cached, info)) return &cached.text;
+    const FileBytes loaded = ReadBytes(file);
+    if (loaded.status != ReadStatus::kRead) {
+        cache.erase(file.native());
+        return nullptr;
+    }
+    cached = {info.st_dev,
+              info.st_ino,
+              info.st_size,
+              info.st_mtim,
+              Nanoseconds(now) - Nanoseconds(info.st_mtim) > TimestampStepNs(info.st_mtim),
+              FileTextAsUtf8(loaded.bytes)};
+    return &cached.text;
+}
+
 }  // namespace
 
 std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,
                              std::string_view fallback) {
-    const FileBytes loaded = ReadBytes(file);
-    if (loaded.status != ReadStatus::kRead) return std::string(fallback);
-    const std::string text = FileTextAsUtf8(loaded.bytes);
-    const Match match = Find(text, section, key);
+    const std::string* text = FileText(file);
+    if (text == nullptr) return std::string(fallback);
+    const Match match = Find(*text, section, key);
     return std::string(match.keyFound ? Unquoted(match.value) : fallback);
 }
 
 bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
-    if (!Storable(section, key, value)) return false;
+    const ProfileEntry entry[] = {{section, key, value}};
+    return WriteProfileStrings(file, entry);
+}
+
+bool WriteProfileStrings(const fs::path& file, std::span<const ProfileEntry> entries) {
+    std::vector<ProfileEntry> storable;
+    for (const ProfileEntry& e : entries) {
+        if (Storable(e.section, e.key, e.value)) storable.push_back(e);
+    }
+    if (storable.empty()) return false;
     const fs::path target = Target(file);
     const FileBytes old = ReadBytes(target);
     if (old.status == ReadStatus::kFailed) return false;
@@ -264,9 +329,11 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
     const std::string_view text = utf8 ? std::string_view(old.bytes) : std::string_view(decoded);
     // Like the reader, the edit sees the text after one byte-order mark, which stays.
     const std::string_view bom = Utf8Bom(text);
-    const std::string_view body = text.substr(bom.size());
-    const Match match = Find(body, section, key);
-    return ReplaceFile(target, std::string(bom) + Edited(body, match, section, key, value), old);
+    std::string body(text.substr(bom.size()));
+    for (const ProfileEntry& e : storable) {
+        body = Edited(body, Find(body, e.section, e.key), e.section, e.key, e.value);
+    }
+    return ReplaceFile(target, std::string(bom) + body, old) && storable.size() == entries.size();
 }
 
 }  // namespace kalv

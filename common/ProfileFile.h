@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,8 @@ namespace kalv {
 
 // The value of `key` in the first section named `section` (both in any letter case), or
 // `fallback` when the file, section or key is missing. The first matching key wins; blanks
-// around the value and one pair of enclosing double quotes are dropped.
+// around the value and one pair of enclosing double quotes are dropped. A file is parsed once
+// per change: a change by anyone, between any two reads, is seen.
 std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
                              std::string_view key, std::string_view fallback);
 
@@ -20,5 +22,15 @@ std::string GetProfileString(const std::filesystem::path& file, std::string_view
 // or a name or value holding a line break or bytes that are not UTF-8).
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
+
+struct ProfileEntry {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+};
+
+// Stores every entry, in order, as WriteProfileString would, with one replace of the file.
+// Entries that cannot be stored are left out; false when any was, or nothing was written.
+bool WriteProfileStrings(const std::filesystem::path& file, std::span<const ProfileEntry> entries);
 
 }  // namespace kalv

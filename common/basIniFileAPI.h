@@ -3,13 +3,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalv {
 
 // A value of a profile file in the program folder (empty file name: KALVENDO.ini). Sections
 // and keys match in any case, the first match wins; blanks around the value are dropped and so
 // is every double quote; at most 254 characters come back. A missing file, section or key, and
-// the exact text "not found", read as the empty text. Every call reads the file.
+// the exact text "not found", read as the empty text. Every call sees the file as it is now.
 std::string ReadProfileValue(std::string_view section, std::string_view key,
                              std::string_view file = "");
 
@@ -18,6 +19,15 @@ std::string ReadProfileValue(std::string_view section, std::string_view key,
 // not reported.
 void WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,
                        std::string_view file = "");
+
+struct ProfileValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Stores each value as WriteProfileValue does, all of them in one replace of the file.
+void WriteProfileValues(const std::vector<ProfileValue>& values, std::string_view file = "");
 
 // A number as fixed-width text: the whole part right-aligned in `width` characters (blanks, or
 // zeros with zeroPad; extra digits are cut on the left), then `decimals` digits. With `round`

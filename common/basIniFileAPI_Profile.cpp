@@ -42,4 +42,15 @@ void WriteProfileValue(std::string_view section, std::string_view key, std::stri
     WriteProfileString(ProfilePath(file), section, key, " " + std::string(value));
 }
 
+void WriteProfileValues(const std::vector<ProfileValue>& values, std::string_view file) {
+    std::vector<std::string> blanked;
+    blanked.reserve(values.size());
+    std::vector<ProfileEntry> entries;
+    for (const ProfileValue& v : values) {
+        blanked.push_back(" " + v.value);
+        entries.push_back({v.section, v.key, blanked.back()});
+    }
+    WriteProfileStrings(ProfilePath(file), entries);
+}
+
 }  // namespace kalv

@@ -11,6 +11,7 @@
 #include "basGameKind.h"
 #include "basGames.h"
 #include "basImageFileAPI.h"
+#include "basIniFileAPI.h"
 #include "basSettings.h"
 #include "basSoundAPI.h"
 #include "forms/Form.h"
@@ -204,6 +205,7 @@ private:
     void EndHold();
     void NewGamePreparation();
     void SaveGameOptions();
+    std::vector<ProfileValue> GameOptionValues() const;
     void SaveMenuState();
     void LoadGameOptions(bool withList);
     void RedrawGame();

@@ -1,4 +1,5 @@
 // Hit input: which keys count, when, and as what.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -16,6 +17,9 @@ namespace kalv {
 namespace {
 
 constexpr auto kStuckRepeat = std::chrono::seconds(5);
+// The ending program's first look whether its companions have gone; each next one waits twice
+// as long, since a companion usually goes within milliseconds and every wait repaints.
+constexpr int kFirstCompanionLookMs = 5;
 
 bool IsIgnoredCode(int keyCode) { return keyCode >= 240 && keyCode <= 242; }
 
@@ -52,7 +56,8 @@ void frmMainWindow::Form_Activate() {
 }
 
 // The program ends: timers stop, the lock keys go back, and the companions are asked to close,
-// again once a second while either still shows its window (at most 11 times).
+// again once a second while either still shows its window (at most 11 times). It ends as soon
+// as both are gone, not at the end of the second.
 void frmMainWindow::Form_Unload() {
     for (Timer* timer : timers()) timer->interval = 0;
     host().stopSound();
@@ -60,20 +65,27 @@ void frmMainWindow::Form_Unload() {
     if (g.iGameKind != 0) SaveMenuState();
     ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ED);
     SetScrollLamp(false);
-    auto askToClose = [this] {
+    // Whether the pad or the driver still shows its window; with `ask`, each one found is asked
+    // to close.
+    auto companionsShown = [this](bool ask) {
         bool found = false;
         for (const std::string& caption : {PadCaption, PortCaption}) {
             if (WindowHandle companion = host().findWindow(caption)) {
-                host().postMessage(companion, WindowMessage::Close, 0, 0);
+                if (ask) host().postMessage(companion, WindowMessage::Close, 0, 0);
                 found = true;
             }
         }
         return found;
     };
-    askToClose();
+    companionsShown(true);
     for (int round = 0; round < 11; ++round) {
-        if (!askToClose()) break;
-        host().wait(1000);
+        if (!companionsShown(true)) break;
+        int waited = 0;
+        for (int look = kFirstCompanionLookMs; waited < 1000 && companionsShown(false); look *= 2) {
+            const int slice = std::min(look, 1000 - waited);
+            host().wait(slice);
+            waited += slice;
+        }
     }
 }
 

@@ -62,14 +62,18 @@ void frmMainWindow::SelectGame(int command) {
     }
 }
 
-void frmMainWindow::SaveGameOptions() {
+void frmMainWindow::SaveGameOptions() { WriteProfileValues(GameOptionValues()); }
+
+std::vector<ProfileValue> frmMainWindow::GameOptionValues() const {
     const GameKind kind = g.iGameKind;
+    std::vector<ProfileValue> values;
     for (int i = 0; i <= 5; ++i) {
-        WriteProfileValue("GAMETYPE", OptionKey(kind, std::to_string(i)), chkOption[i].value ? "1" : "0");
+        values.push_back({"GAMETYPE", OptionKey(kind, std::to_string(i)), chkOption[i].value ? "1" : "0"});
     }
-    WriteProfileValue("GAMETYPE", OptionKey(kind, "X"), std::to_string(iExtendRounds));
-    WriteProfileValue("GAMETYPE", OptionKey(kind, "7"), chkRoundExtend.value ? "1" : "0");
-    WriteProfileValue("GAMETYPE", OptionKey(kind, "6"), std::to_string(std::max(0, cboOption.listIndex.get())));
+    values.push_back({"GAMETYPE", OptionKey(kind, "X"), std::to_string(iExtendRounds)});
+    values.push_back({"GAMETYPE", OptionKey(kind, "7"), chkRoundExtend.value ? "1" : "0"});
+    values.push_back({"GAMETYPE", OptionKey(kind, "6"), std::to_string(std::max(0, cboOption.listIndex.get()))});
+    return values;
 }
 
 void frmMainWindow::LoadGameOptions(bool withList) {
@@ -244,15 +248,21 @@ void frmMainWindow::SwitchMenuPicture() {
     if (iMenuSwitches > 1) PlaySoundSlot(*this, first ? sound::ENTERCOIN : sound::SELECT);
 }
 
-// The game, the players and the menu's boxes, for the next start.
+// The game, the players and the menu's boxes, for the next start, in one write of the file.
 void frmMainWindow::SaveMenuState() {
-    WriteProfileValue("GAMETYPE", "LASTGAME", TwoDigits(g.iGameKind));
-    WriteProfileValue("GAMETYPE", "PLAYERS", std::to_string(SelectedPlayers()));
-    if (!chkRobo.value) SaveGameOptions();
-    WriteProfileValue("AWARDS", "DISABLE", chkAwards.value ? "1" : "0");
-    WriteProfileValue("AWARDS", "SOUNDOFF", chkSound.value ? "1" : "0");
-    WriteProfileValue("GAMETYPE", "MAXROUND", chkDispTotal.value ? "1" : "0");
-    WriteProfileValue("GAMETYPE", "INPUTNAME", chkInputName.value ? "1" : "0");
+    std::vector<ProfileValue> values = {
+        {"GAMETYPE", "LASTGAME", TwoDigits(g.iGameKind)},
+        {"GAMETYPE", "PLAYERS", std::to_string(SelectedPlayers())},
+    };
+    if (!chkRobo.value) {
+        const std::vector<ProfileValue> options = GameOptionValues();
+        values.insert(values.end(), options.begin(), options.end());
+    }
+    values.push_back({"AWARDS", "DISABLE", chkAwards.value ? "1" : "0"});
+    values.push_back({"AWARDS", "SOUNDOFF", chkSound.value ? "1" : "0"});
+    values.push_back({"GAMETYPE", "MAXROUND", chkDispTotal.value ? "1" : "0"});
+    values.push_back({"GAMETYPE", "INPUTNAME", chkInputName.value ? "1" : "0"});
+    WriteProfileValues(values);
 }
 
 void frmMainWindow::btnExit_Click() {

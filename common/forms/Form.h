@@ -32,7 +32,11 @@ public:
 
     // Raised on every property change of the form or one of its controls.
     std::uint64_t revision() const { return revision_; }
-    std::uint64_t nextRevision() { return ++revision_; }
+    std::uint64_t nextRevision() {
+        ++revision_;
+        if (onChange) onChange();
+        return revision_;
+    }
 
     const std::vector<Control*>& controls() const { return controls_; }
     void add(Control* control) { controls_.push_back(control); }
@@ -49,6 +53,8 @@ public:
     std::function<void()> onActivate;
     // The window is closing (by its user, a close request, or the program ending).
     std::function<void()> onUnload;
+    // A property changed: the renderer brings its window up to date on its own time.
+    std::function<void()> onChange;
 
 private:
     Host& host_;

@@ -62,12 +62,14 @@ QString ButtonText(const std::string& caption) {
 }
 
 // Forms name Windows fonts; CJK fonts stand in (fixed pitch where a fixed-pitch one is named).
+// IPA's single face comes first: bold is drawn from it too, where the larger collection would
+// load a second file of its size before the first paint.
 QStringList FontFamilies(const std::string& name) {
     const QString named = ToQString(name);
     const bool fixedPitch = named.compare(QStringLiteral("MS Gothic"), Qt::CaseInsensitive) == 0;
     QStringList families{named};
     if (fixedPitch) families << QStringLiteral("IPAGothic");
-    families << QStringLiteral("Noto Sans CJK JP") << QStringLiteral("IPAPGothic");
+    families << QStringLiteral("IPAPGothic") << QStringLiteral("Noto Sans CJK JP");
     return families;
 }
 
@@ -383,10 +385,22 @@ FormWindow::FormWindow(kalv::Form& form, QWidget* parent) : QWidget(parent), for
     syncedRevision_ = form_.revision();
     // The window sees every key before any of its widgets.
     qApp->installEventFilter(this);
-    // Changes made outside any event this window forwards still show up within a moment.
-    poll_.setInterval(50);
-    connect(&poll_, &QTimer::timeout, this, [this] { sync(); });
-    poll_.start();
+    form_.onChange = [this] { scheduleSync(); };
+}
+
+// A change made outside any event this window forwards (a timer, a message, a wait) shows on
+// the event loop's next turn: one sync for all the changes made until then, and none while
+// nothing changes.
+void FormWindow::scheduleSync() {
+    if (syncScheduled_) return;
+    syncScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            syncScheduled_ = false;
+            sync();
+        },
+        Qt::QueuedConnection);
 }
 
 void FormWindow::createWidgets() {
@@ -488,7 +502,10 @@ void FormWindow::sync() {
     }
 }
 
-FormWindow::~FormWindow() { leaveBus(); }
+FormWindow::~FormWindow() {
+    form_.onChange = nullptr;
+    leaveBus();
+}
 
 void FormWindow::joinBus(kalv::bus::WindowBus& bus) {
     bus_ = &bus;

@@ -80,6 +80,7 @@ private:
     bool handleMouse(kalv::Control& control, QWidget& widget, QEvent& event);
     void click(kalv::Control& control);
     void dblClick(kalv::Control& control);
+    void scheduleSync();
     void registerCaption();
     void leaveBus();
     void receiveMessages();
@@ -96,7 +97,7 @@ private:
     double pixelsPerTwip_ = 1.0 / 15.0;
     bool swallowRelease_ = false;  // the release that ends a double click is no click
     bool passingToTextBox_ = false;
-    QTimer poll_;
+    bool syncScheduled_ = false;
     bool activated_ = false;
     bool unloaded_ = false;
     kalv::bus::WindowBus* bus_ = nullptr;

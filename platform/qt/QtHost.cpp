@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QInputMethod>
 #include <QMessageBox>
@@ -71,16 +72,43 @@ void QtHost::timerChanged(kalv::Timer& timer) {
         slot.form = &timer.form();
         slot.qtimer = new QTimer(&timerOwner_);
         kalv::Timer* t = &timer;
-        QObject::connect(slot.qtimer, &QTimer::timeout, slot.qtimer, [this, t] {
-            if (t->enabled && t->onTimer) t->onTimer();
-            syncWindows();
-        });
+        QObject::connect(slot.qtimer, &QTimer::timeout, slot.qtimer, [this, t] { fire(t); });
     }
+    if (slot.firing) return;
     if (timer.enabled && timer.interval > 0) {
         slot.qtimer->start(timer.interval);
     } else {
         slot.qtimer->stop();
     }
+}
+
+// A timer that stops itself while its callback works and starts again at the end, as the scan
+// tick does, is not stopped and started on every tick: it just keeps running.
+void QtHost::fire(kalv::Timer* timer) {
+    if (timer->enabled && timer->onTimer) {
+        timers_.at(timer).firing = true;
+        QElapsedTimer callback;
+        callback.start();
+        timer->onTimer();
+        // The callback may have destroyed the timer's form, and with it the timer.
+        if (auto it = timers_.find(timer); it != timers_.end() && it->second.firing) {
+            it->second.firing = false;
+            rearm(*timer, it->second, callback.elapsed());
+        }
+    }
+    syncWindows();
+}
+
+void QtHost::rearm(const kalv::Timer& timer, TimerSlot& slot, std::int64_t callbackMs) {
+    if (!timer.enabled || timer.interval <= 0) {
+        slot.qtimer->stop();
+        return;
+    }
+    // After a short callback, going on at the old beat is starting again from now within the
+    // timer's own precision (5 % of its interval).
+    const bool keepBeat = slot.qtimer->isActive() && slot.qtimer->interval() == timer.interval &&
+                          callbackMs * 20 <= timer.interval;
+    if (!keepBeat) slot.qtimer->start(timer.interval);
 }
 
 void QtHost::formDestroyed(const kalv::Form& form) {
@@ -128,8 +156,14 @@ void QtHost::holdUntil(const std::function<bool()>& over, int ms) {
 }
 
 void QtHost::playSound(const std::string& path, bool wait) {
-    const std::uint64_t ticket = sound_.Play(path);
-    if (wait && ticket != 0) holdUntil([this, ticket] { return sound_.Over(ticket); }, kLongestHeldSoundMs);
+    const QtSound::Started sound = sound_.Play(path);
+    if (!wait || sound.ticket == 0) return;
+    // A sound's own length holds the board exactly; players report their end late or early.
+    if (sound.lengthMs >= 0) {
+        holdUntil([] { return false; }, std::min(sound.lengthMs, kLongestHeldSoundMs));
+    } else {
+        holdUntil([this, ticket = sound.ticket] { return sound_.Over(ticket); }, kLongestHeldSoundMs);
+    }
 }
 
 void QtHost::stopSound() { sound_.Stop(); }

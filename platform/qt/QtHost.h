@@ -61,8 +61,12 @@ private:
     struct TimerSlot {
         const kalv::Form* form;  // kept because the timer itself is gone when its form is
         QTimer* qtimer;
+        // Its callback runs: changes to the timer take effect when the callback returns.
+        bool firing = false;
     };
 
+    void fire(kalv::Timer* timer);
+    static void rearm(const kalv::Timer& timer, TimerSlot& slot, std::int64_t callbackMs);
     void forgetClosedWindows();
     // Blocks like the original program until `over` says so or ms have passed: the windows are
     // painted first and the bus keeps being drained meanwhile.

@@ -6,6 +6,9 @@
 #include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -90,6 +93,35 @@ private:
     std::unique_ptr<QAudioOutput> output_;
 };
 
+int WavLengthMs(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
+    std::uint32_t byteRate = 0;
+    // Chunks: an id, a little-endian size, the data padded to an even length.
+    for (int chunks = 0; chunks < 64; ++chunks) {
+        char head[8];
+        if (!in.read(head, 8)) return -1;
+        const std::uint32_t size = static_cast<std::uint8_t>(head[4]) | static_cast<std::uint8_t>(head[5]) << 8 |
+                                   static_cast<std::uint8_t>(head[6]) << 16 |
+                                   static_cast<std::uint32_t>(static_cast<std::uint8_t>(head[7])) << 24;
+        if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
+            char fmt[16];
+            if (!in.read(fmt, 16)) return -1;
+            byteRate = static_cast<std::uint8_t>(fmt[8]) | static_cast<std::uint8_t>(fmt[9]) << 8 |
+                       static_cast<std::uint8_t>(fmt[10]) << 16 |
+                       static_cast<std::uint32_t>(static_cast<std::uint8_t>(fmt[11])) << 24;
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            if (byteRate == 0) return -1;
+            return static_cast<int>(std::min<std::uint64_t>(std::uint64_t{size} * 1000 / byteRate, 1u << 30));
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    return -1;
+}
+
 QtSound::QtSound() : worker_(new SoundWorker(lastTicket_)) {
     worker_->moveToThread(&thread_);
     QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
@@ -101,18 +133,18 @@ QtSound::~QtSound() {
     thread_.wait();
 }
 
-std::uint64_t QtSound::Play(const std::filesystem::path& file) {
+QtSound::Started QtSound::Play(const std::filesystem::path& file) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return 0;
+    if (!std::filesystem::is_regular_file(file, error)) return {};
     const auto size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxSoundFileBytes) return 0;
-    if (QMediaDevices::audioOutputs().isEmpty()) return 0;
+    if (error || size > kMaxSoundFileBytes) return {};
+    if (QMediaDevices::audioOutputs().isEmpty()) return {};
     const std::uint64_t ticket = ++lastTicket_;
     worker_->playing = ticket;
     const QString path = QString::fromStdString(file.string());
     QMetaObject::invokeMethod(worker_, [worker = worker_, path, ticket] { worker->play(path, ticket); },
                               Qt::QueuedConnection);
-    return ticket;
+    return {ticket, WavLengthMs(file)};
 }
 
 void QtSound::Stop() {

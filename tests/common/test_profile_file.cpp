@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FileEvents.h"
 #include "ProfileFile.h"
 #include "ProgramScope.h"
 #include "TempFolder.h"
@@ -378,6 +379,82 @@ TEST_F(ProfileFileTest, ManyValuesRoundTrip) {
     }
     const std::string text = temp_.read("KALVENDO.ini");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8 + 8 * 12);  // nothing was duplicated
+}
+
+// A file whose last change is long past, as settings files usually are.
+void MakeOld(const fs::path& file) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+TEST_F(ProfileFileTest, AFileIsParsedOncePerChange) {
+    const fs::path file = temp_.write("c.ini", "[S]\nk=1\n");
+    MakeOld(file);
+    test::FileEvents events(folder_, "c.ini");
+    EXPECT_EQ(GetProfileString(file, "S", "k", "?"), "1");
+    EXPECT_EQ(GetProfileString(file, "s", "K", "?"), "1");
+    EXPECT_EQ(GetProfileString(file, "S", "other", "?"), "?");
+    EXPECT_EQ(events.opens(), 1);
+
+    // The program's own write is a change like any other.
+    ASSERT_TRUE(WriteProfileString(file, "S", "k", "2"));
+    EXPECT_EQ(GetProfileString(file, "S", "k", "?"), "2");
+}
+
+TEST_F(ProfileFileTest, AChangeBetweenTwoReadsIsSeen) {
+    enum class How { InPlace, Replace, Remove };
+    const struct {
+        const char* name;
+        bool recent;  // the file was written just before the first read
+        How how;
+        std::string after;
+        bool sameTime;  // the change keeps the file's modification time
+        const char* expected;
+    } cases[] = {
+        {.name = "rewritten, same size", .recent = false, .how = How::InPlace,
+         .after = "[S]\nk=2\n", .sameTime = false, .expected = "2"},
+        {.name = "rewritten, same time, other size", .recent = false, .how = How::InPlace,
+         .after = "[S]\nk=22\n", .sameTime = true, .expected = "22"},
+        {.name = "replaced, same size and time", .recent = false, .how = How::Replace,
+         .after = "[S]\nk=2\n", .sameTime = true, .expected = "2"},
+        {.name = "removed", .recent = false, .how = How::Remove, .after = "", .sameTime = false,
+         .expected = "?"},
+        // Two writes within one step of the file system's clock can leave inode, size and time
+        // as they were: a file that recent is read again.
+        {.name = "fresh file rewritten within its time step", .recent = true, .how = How::InPlace,
+         .after = "[S]\nk=2\n", .sameTime = true, .expected = "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = temp_.write("t.ini", "[S]\nk=1\n");
+        // Stamped ahead of the clock, a file counts as changed just now however slow the test.
+        fs::last_write_time(file, fs::file_time_type::clock::now() +
+                                      (c.recent ? std::chrono::hours(1) : -std::chrono::hours(1)));
+        const fs::file_time_type time = fs::last_write_time(file);
+        ASSERT_EQ(GetProfileString(file, "S", "k", "?"), "1");
+        switch (c.how) {
+            case How::InPlace:
+                temp_.write("t.ini", c.after);
+                break;
+            case How::Replace:
+                fs::rename(temp_.write("new.ini", c.after), file);
+                break;
+            case How::Remove:
+                fs::remove(file);
+                break;
+        }
+        if (c.sameTime) fs::last_write_time(file, time);
+        EXPECT_EQ(GetProfileString(file, "S", "k", "?"), c.expected);
+    }
+}
+
+TEST_F(ProfileFileTest, SeveralValuesInOneReplace) {
+    const fs::path file = temp_.write("b.ini", "[S]\r\na=1\r\n");
+    test::FileEvents events(folder_, "b.ini");
+    const ProfileEntry entries[] = {
+        {"S", "a", "2"}, {"T", "x", "1"}, {"S", "b", "3"}, {"S", "c", "bad\n"}, {"s", "A", "4"}};
+    EXPECT_FALSE(WriteProfileStrings(file, entries)) << "one entry was refused";
+    EXPECT_EQ(temp_.read("b.ini"), "[S]\r\na=4\r\nb=3\r\n[T]\r\nx=1\r\n");
+    EXPECT_EQ(events.replaces(), 1);
 }
 
 }  // namespace

@@ -151,6 +151,23 @@ TEST_F(FormWindowTest, ShowsEveryControlAsTheFormSaysUntilItChanges) {
     EXPECT_EQ(window.updatesApplied(), before + 4);
 }
 
+TEST_F(FormWindowTest, ChangesMadeOutsideItsEventsShowOnTheLoopsNextTurnInOneSync) {
+    QCoreApplication::processEvents();
+    const auto idle = window.updatesApplied();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.updatesApplied(), idle) << "nothing changed, nothing is synced";
+
+    // As a host timer or a bus message changes a form: nobody calls sync() afterwards.
+    form.lblTitle.caption = "One";
+    form.lblTitle.caption = "Two";
+    form.btnStart.enabled = false;
+    EXPECT_EQ(widget<QLabel>(form.lblTitle)->text(), "Hello");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget<QLabel>(form.lblTitle)->text(), "Two");
+    EXPECT_FALSE(widget<QPushButton>(form.btnStart)->isEnabled());
+    EXPECT_EQ(window.updatesApplied(), idle + 2);
+}
+
 TEST_F(FormWindowTest, ScalesTheFormUniformlyIntoTheWindow) {
     struct Case {
         QSize window;

@@ -56,6 +56,21 @@ TEST(QtHost, TimersFireThroughOnTimerAndTheirChangesShowUntilDisabled) {
     EXPECT_EQ(TextOf(window, form.lblTicks), "events");
 }
 
+TEST(QtHost, ATimerThatStopsAndStartsItselfInItsCallbackKeepsTicking) {
+    QtHost host;
+    TickForm form(host);
+    int ticks = 0;
+    // As the scan tick does.
+    form.tmrTick.onTimer = [&] {
+        form.tmrTick.enabled = false;
+        ++ticks;
+        form.tmrTick.enabled = true;
+    };
+    form.tmrTick.enabled = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 4; }, 1000));
+    form.tmrTick.enabled = false;
+}
+
 TEST(QtHost, WaitBlocksWithoutRunningTimers) {
     QtHost host;
     TickForm form(host);

@@ -80,6 +80,25 @@ TEST_F(Companions, EndingAsksPadAndDriverToClose) {
     EXPECT_EQ(host.nowMs(), second);  // both gone at once: no waiting
 }
 
+TEST_F(Companions, EndingReturnsAsSoonAsTheCompanionsHaveGone) {
+    frmMainWindow& w = Activate();
+    host.registerWindow(PadCaption);
+    // Each companion handles a close request a few milliseconds after it was posted, so the
+    // request that follows the first one at once still finds both windows.
+    int driverCloses = 0;
+    host.onPosted = [&](const std::string& caption, const PostedMessage& message) {
+        if (message.message != WindowMessage::Close) return;
+        if (caption == PortCaption) ++driverCloses;
+        host.at(host.nowMs() + (caption == PadCaption ? 20 : 35),
+                [this, caption] { host.unregisterWindow(caption); });
+    };
+    const std::int64_t start = host.nowMs();
+    w.Form_Unload();
+    EXPECT_GE(host.nowMs() - start, 35);
+    EXPECT_LT(host.nowMs() - start, 100);
+    EXPECT_EQ(driverCloses, 2);
+}
+
 TEST_F(Companions, ClosingNoticeActsAsDoubleClick) {
     frmMainWindow& w = Activate();
     Start(game::G501, 2);

@@ -1,4 +1,5 @@
 #include "cricket/CricketBoard.h"
+#include "FileEvents.h"
 #include "MainWindowFixture.h"
 #include "basIniFileAPI.h"
 
@@ -218,6 +219,19 @@ TEST_F(Menu, ExitSavesTheMenuAndTheNextStartRestoresIt) {
     EXPECT_EQ(next.lblGameType.caption.get(), "  701");
     EXPECT_TRUE(next.optPlayers[3].value);
     EXPECT_TRUE(next.chkDispTotal.value);
+}
+
+TEST_F(Menu, ClosingWritesTheSettingsInOneReplace) {
+    frmMainWindow& w = Open();
+    w.chkDispTotal.value = true;
+    w.chkOption[DoubleOut].value = true;
+    FileEvents events(folder.path(), "KALVENDO.ini");
+    w.Form_Unload();
+    EXPECT_EQ(events.replaces(), 1);
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "LASTGAME"), "06");
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "MAXROUND"), "1");
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "OPTION063"), "1");
+    EXPECT_EQ(ReadProfileValue("AWARDS", "SOUNDOFF"), "0");
 }
 
 TEST_F(Menu, ExitDuringAGameAsksFirst) {

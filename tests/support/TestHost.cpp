@@ -54,6 +54,24 @@ void TestHost::advance(std::int64_t ms) {
         fireDue();
     }
     now_ = std::max(now_, target);
+    runScheduled();
+}
+
+void TestHost::wait(int ms) {
+    now_ += ms;
+    runScheduled();
+}
+
+void TestHost::at(std::int64_t atMs, std::function<void()> action) {
+    scheduled_.emplace(atMs, std::move(action));
+}
+
+void TestHost::runScheduled() {
+    while (!scheduled_.empty() && scheduled_.begin()->first <= now_) {
+        const std::function<void()> action = std::move(scheduled_.begin()->second);
+        scheduled_.erase(scheduled_.begin());
+        action();
+    }
 }
 
 WindowHandle TestHost::findWindow(const std::string& caption) {

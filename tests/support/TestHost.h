@@ -30,7 +30,7 @@ public:
     std::chrono::system_clock::time_point wallNow() override;
     void timerChanged(Timer& timer) override;
     void formDestroyed(const Form& form) override;
-    void wait(int ms) override { now_ += ms; }
+    void wait(int ms) override;
     void doEvents() override { fireDue(); }
     WindowHandle findWindow(const std::string& caption) override;
     bool postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) override;
@@ -58,6 +58,9 @@ public:
 
     // Moves the clock on by ms, firing every timer that falls due on the way, in order.
     void advance(std::int64_t ms);
+    // What another program does at a moment of the clock: run once the clock has reached it, in
+    // a wait or an advance.
+    void at(std::int64_t atMs, std::function<void()> action);
     bool isArmed(const Timer& timer) const { return timers_.count(&timer) != 0; }
 
     // A window on the in-memory bus; what is posted to it is kept in order.
@@ -96,10 +99,12 @@ private:
     };
     void fireDue();
     Timer* nextDue(std::int64_t until);
+    void runScheduled();
 
     std::int64_t now_ = 0;
     std::uint64_t armOrder_ = 0;
     std::map<const Timer*, Armed> timers_;
+    std::multimap<std::int64_t, std::function<void()>> scheduled_;
     std::vector<std::pair<std::string, std::vector<PostedMessage>>> windows_;
 };
 
