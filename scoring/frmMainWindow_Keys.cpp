@@ -128,8 +128,11 @@ void frmMainWindow::InputKeyEvent(int keyCode, int /*shift*/) {
     PendKey(keyCode);
 }
 
-// START / PLAYER CHANGE from a key: taken while the round is over or no hold runs.
+// START / PLAYER CHANGE from a key: taken while the round is over or no hold runs. START
+// stays disabled while a press is handled, so a START that arrives as events run meanwhile is
+// dropped rather than handled inside the first.
 bool frmMainWindow::StartKeyPressed(const char* refusal) {
+    if (!btnStart.enabled) return false;
     if (g.iBlinkPhase == 0 && IsHoldRunning()) {
         lblMessage.caption = refusal;
         return false;

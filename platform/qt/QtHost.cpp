@@ -40,6 +40,17 @@ private:
     QEventLoop& loop_;
 };
 
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
 }  // namespace
 
 QtHost::QtHost() : bus_(kalv::bus::DefaultBusFolder()) {}
@@ -97,26 +108,27 @@ void QtHost::wait(int ms) {
     // Messages posted meanwhile are kept for later, not left to fill the windows' queues.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
+        std::vector<pollfd> fds;
+        bool closeRequested = false;
+        for (const auto& window : windows_) {
+            if (!window || window->busFd() < 0) continue;
+            closeRequested |= window->drainBus();
+            fds.push_back({window->busFd(), POLLIN, 0});
+        }
+        // The program is asked to end: what it would wait for no longer matters.
+        if (closeRequested) return;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
-        std::vector<pollfd> fds;
-        std::vector<FormWindow*> owners;
-        for (const auto& window : windows_) {
-            if (window && window->busFd() >= 0) {
-                fds.push_back({window->busFd(), POLLIN, 0});
-                owners.push_back(window);
-            }
-        }
-        if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0) continue;
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if ((fds[i].revents & POLLIN) != 0) owners[i]->drainBus();
-        }
+        ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
     }
 }
 
 void QtHost::doEvents() {
-    QCoreApplication::processEvents();
+    if (eventDepth_ < kMaxEventDepth) {
+        const DepthGuard guard(eventDepth_);
+        QCoreApplication::processEvents();
+    }
     syncWindows();
 }
 
@@ -139,6 +151,8 @@ void QtHost::messageBox(const std::string& text, const std::string& title) {
 }
 
 void QtHost::showModal(kalv::Form& form) {
+    if (eventDepth_ >= kMaxEventDepth) return;
+    const DepthGuard guard(eventDepth_);
     QWidget* over = activeWindow();
     QEventLoop loop;
     auto window = std::make_unique<ModalWindow>(form, over, loop);

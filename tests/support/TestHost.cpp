@@ -46,6 +46,18 @@ void TestHost::fireDue() {
     }
 }
 
+void TestHost::doEvents() {
+    ++eventDepth_;
+    deepestEvents = std::max(deepestEvents, eventDepth_);
+    fireDue();
+    if (!queuedInput.empty()) {
+        const std::function<void()> input = std::move(queuedInput.front());
+        queuedInput.pop_front();
+        input();
+    }
+    --eventDepth_;
+}
+
 void TestHost::advance(std::int64_t ms) {
     const std::int64_t target = now_ + ms;
     while (Timer* timer = nextDue(target)) {

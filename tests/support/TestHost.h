@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,7 +26,9 @@ public:
     void timerChanged(Timer& timer) override;
     void formDestroyed(const Form& form) override;
     void wait(int ms) override { now_ += ms; }
-    void doEvents() override { fireDue(); }
+    // Runs the due timers and the next queued input, as a window takes one message per turn of
+    // its event loop.
+    void doEvents() override;
     WindowHandle findWindow(const std::string& caption) override;
     bool postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) override;
     // The window goes away: posting to its handle fails from now on.
@@ -51,6 +54,11 @@ public:
     const std::vector<PostedMessage>& posted(const std::string& caption) const;
     // The key codes of the key-up messages posted to a window (one per posted key).
     std::vector<int> keysPosted(const std::string& caption) const;
+
+    // Input that arrives while the program runs: each doEvents delivers the next one.
+    std::deque<std::function<void()>> queuedInput;
+    // How deep doEvents has nested, at most, so far.
+    int deepestEvents = 0;
 
     int beeps = 0;
     std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, title
@@ -78,6 +86,7 @@ private:
     Timer* nextDue(std::int64_t until);
 
     std::int64_t now_ = 0;
+    int eventDepth_ = 0;
     std::uint64_t armOrder_ = 0;
     std::map<const Timer*, Armed> timers_;
     std::vector<std::pair<std::string, std::vector<PostedMessage>>> windows_;
