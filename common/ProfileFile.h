@@ -1,14 +1,19 @@
 // Profile files (INI) read and written line by line, as the programs always relied on.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace kalv {
 
+// Larger files are not read (nor written over): settings files are a few kilobytes.
+inline constexpr std::size_t kMaxProfileFileBytes = 4 * 1024 * 1024;
+
 // The value of `key` in the first section named `section` (both in any letter case), or
-// `fallback` when the file, section or key is missing. The first matching key wins; blanks
+// `fallback` when the file, section or key is missing. A file that is not a regular file, or
+// is larger than kMaxProfileFileBytes, reads as missing, said once on stderr. The first matching key wins; blanks
 // around the value and one pair of enclosing double quotes are dropped.
 std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
                              std::string_view key, std::string_view fallback);
@@ -20,5 +25,9 @@ std::string GetProfileString(const std::filesystem::path& file, std::string_view
 // or a name or value holding a line break or bytes that are not UTF-8).
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
+
+// Removes the temporary files that writers killed halfway left in the folder; those of live
+// processes stay.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace kalv

@@ -3,6 +3,7 @@
 #include <memory>
 #include <system_error>
 
+#include "ProfileFile.h"
 #include "basGameKind.h"
 #include "basProgramFolder.h"
 #include "basSettings.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     // The bundled defaults sit beside the programs as an installed tree has them.
     kalv::SeedProgramFolder(folder, exeFolder / ".." / "share" / "kalvendo");
     kalv::SetProgramFolder(folder);
+    kalv::RemoveStaleTemporaries(folder);
 
     const kalv::Settings settings = kalv::ReadStartupSettings();
     const kalv::GameMenu menu = kalv::LoadGameMenu();
