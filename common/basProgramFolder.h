@@ -24,7 +24,8 @@ std::filesystem::path ResolveBelow(const std::filesystem::path& folder, std::str
 std::filesystem::path LocateProgramFolder(const std::filesystem::path& executableFolder);
 
 // Brings the bundled defaults into the program folder: every default file the folder lacks is
-// copied (so files added by an update arrive too); nothing that exists is ever overwritten.
+// copied (so files added by an update arrive too); nothing that exists, in any letter case, is
+// ever overwritten or doubled.
 // Returns false when something could not be copied.
 bool SeedProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& defaults);
 

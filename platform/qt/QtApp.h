@@ -12,7 +12,8 @@ namespace kalv::qt {
 
 struct AppOptions {
     bool fullScreen = false;
-    // When set, a second copy of the program ends at once with exit code 0.
+    // When set, a second copy of the program on the same program folder ends at once with exit
+    // code 0.
     std::string singleInstanceName;
 };
 
