@@ -96,6 +96,9 @@ void frmMainWindow::KeyEvent(int keyCode, bool keyDown) {
         LastStuckTime = host().wallNow();
         return;
     }
+    // Keys posted to the main window while a question is open would change the game behind it
+    // (the companions post to the open question itself).
+    if (frmDialog.IsOpen()) return;
     if (!keyDown && IsIgnoredCode(keyCode)) return;
     const KeyCodeMap& keys = Keys();
     if (InGame()) {
@@ -158,6 +161,8 @@ void frmMainWindow::PendKey(int keyCode) {
 }
 
 void frmMainWindow::tmrKeyScan_Timer() {
+    // A key judged before the question opened waits for its answer.
+    if (frmDialog.IsOpen()) return;
     tmrKeyScan.enabled = false;
     root().caption = MainCaption;
     lblTime.caption = g.dtGameStart == std::chrono::system_clock::time_point{}
