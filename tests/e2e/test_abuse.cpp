@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -177,6 +178,42 @@ TEST_F(Abuse, SettingsFilesThatAreNoOrdinaryFilesNeitherStopNorSpoilTheProgram) 
         }
         c.check(home);
         fs::remove(home / "KALVENDO.ini");
+    }
+}
+
+TEST_F(Abuse, OffTheBusTheProgramSaysSoOnceAndStillRunsAlone) {
+    const struct {
+        const char* bus;
+        std::function<void(const fs::path& folder)> spoil;
+        std::string said;
+    } cases[] = {
+        {.bus = "open to others",
+         .spoil = [](const fs::path& folder) { fs::permissions(folder, fs::perms::all); },
+         .said = "open to other users"},
+        {.bus = "with a folder where the window's socket goes",
+         .spoil = [](const fs::path& folder) {
+             fs::create_directory(bus::SocketPathFor(folder, MainCaption));
+         },
+         .said = bus::SocketPathFor(busFolder, MainCaption).string()},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bus);
+        fs::remove_all(busFolder);
+        ASSERT_EQ(bus::PrepareBusFolder(busFolder), "");
+        c.spoil(busFolder);
+        const std::string name = "run" + std::to_string(run++);
+        auto first = startKalvendo(name);
+        ASSERT_TRUE(WaitUntil([&] { return first->err().find(c.said) != std::string::npos; }, 10s))
+            << first->err();
+        // A second copy on the same program folder leaves at once.
+        auto second = startKalvendo(name + "-second");
+        EXPECT_EQ(second->waitExit(5s), 0) << second->err();
+        EXPECT_TRUE(first->running());
+        first->signal(SIGTERM);
+        first->waitExit(5s);
+        const std::string err = first->err();
+        EXPECT_EQ(err.find("not on the window bus"), err.rfind("not on the window bus")) << err;
     }
 }
 
