@@ -102,6 +102,22 @@ protected:
             5s);
     }
 
+    // Asked to close, the program asks the driver to close too, and ends with exit code 0.
+    void ExpectClosesOnRequest(ChildProcess& kalvendo, WindowHandle main) {
+        ASSERT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                pump();
+                return std::any_of(received.begin(), received.end(), [](const BusMessage& m) {
+                    return m.message == WindowMessage::Close;
+                });
+            },
+            20s))
+            << kalvendo.err();
+        port.reset();
+        EXPECT_EQ(kalvendo.waitExit(10s), 0) << kalvendo.err();
+    }
+
     void press(WindowHandle window, int code) {
         EXPECT_TRUE(bus.PostMessage(window, WindowMessage::KeyDown, code, 0));
         EXPECT_TRUE(bus.PostMessage(window, WindowMessage::KeyUp, code, 0));

@@ -35,21 +35,6 @@ protected:
             << ::testing::PrintToString(lampsFrom(before)) << kalvendo.err();
         ExpectClosesOnRequest(kalvendo, main);
     }
-
-    void ExpectClosesOnRequest(ChildProcess& kalvendo, WindowHandle main) {
-        ASSERT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                pump();
-                return std::any_of(received.begin(), received.end(), [](const BusMessage& m) {
-                    return m.message == WindowMessage::Close;
-                });
-            },
-            20s))
-            << kalvendo.err();
-        port.reset();
-        EXPECT_EQ(kalvendo.waitExit(10s), 0) << kalvendo.err();
-    }
 };
 
 TEST_F(Abuse, AFloodOfStartKeysLeavesTheProgramAnsweringAndClosingOnRequest) {

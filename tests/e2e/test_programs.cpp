@@ -61,18 +61,7 @@ TEST_F(Programs, KalvendoFindsTheDriverLightsItsLampsAndClosesOnRequest) {
         << "nothing lit before the third dart";
 
     // Closing: the program asks the driver to close, and the driver answers by leaving.
-    EXPECT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            pump();
-            return std::any_of(received.begin(), received.end(), [](const BusMessage& m) {
-                return m.message == WindowMessage::Close;
-            });
-        },
-        5s))
-        << kalvendo->err();
-    port.reset();
-    EXPECT_EQ(kalvendo->waitExit(5s), 0) << kalvendo->err();
+    ExpectClosesOnRequest(*kalvendo, main);
     EXPECT_TRUE(bus.LiveCaptions().empty());
 }
 
