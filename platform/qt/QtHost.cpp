@@ -144,6 +144,8 @@ bool QtHost::postMessage(kalv::WindowHandle window, kalv::WindowMessage message,
 void QtHost::beep() { QApplication::beep(); }
 
 void QtHost::messageBox(const std::string& text, const std::string& title) {
+    if (eventDepth_ >= kMaxEventDepth) return;
+    const DepthGuard guard(eventDepth_);
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
                     QString::fromStdString(text), QMessageBox::Ok, activeWindow());
     box.exec();

@@ -42,6 +42,7 @@ public:
     bool postMessage(kalv::WindowHandle window, kalv::WindowMessage message, int wParam,
                      int lParam) override;
     void beep() override;
+    // Past kMaxEventDepth it is not shown.
     void messageBox(const std::string& text, const std::string& title) override;
     // An application-modal window over the active window, on the bus while it is up, torn down
     // when the form closes. Past kMaxEventDepth it is not shown and the form keeps its answer.

@@ -226,12 +226,28 @@ TEST_F(FormsOnTheBus, AHandlerThatLetsEventsRunNestsOnlySoDeepWhileMessagesPourI
     host.publish(window);
     int depth = 0;
     int deepest = 0;
+    EchoForm question(host, "Question", log);
+    // Where nothing nests any more, no modal window comes up either: both return at once.
+    auto modalsAtTheBottom = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        host.messageBox("deep", "deep");
+        host.showModal(question);
+        return std::chrono::steady_clock::now() - start;
+    };
+    std::chrono::steady_clock::duration modalTime{};
     form.keyDown = [&](int) {
         ++depth;
         deepest = std::max(deepest, depth);
+        if (depth == QtHost::kMaxEventDepth + 1) modalTime = std::max(modalTime, modalsAtTheBottom());
         host.doEvents();
         --depth;
     };
+    // A modal window that did come up is closed after a while, as its user would.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(2000);
     // Another program posts as fast as the socket takes them.
     constexpr int kMessages = 100;
     std::thread companionThread([&] {
@@ -250,7 +266,8 @@ TEST_F(FormsOnTheBus, AHandlerThatLetsEventsRunNestsOnlySoDeepWhileMessagesPourI
     companionThread.join();
     ASSERT_TRUE(allArrived) << log.size();
     // The outermost handler runs from the program's own loop, each deeper one from a doEvents.
-    EXPECT_LE(deepest, QtHost::kMaxEventDepth + 1);
+    EXPECT_EQ(deepest, QtHost::kMaxEventDepth + 1);
+    EXPECT_LT(modalTime, std::chrono::seconds(1));
     // Every message arrives, in order, even those that came while the nesting was full.
     for (int i = 0; i < kMessages; ++i) EXPECT_EQ(log[i], "down " + std::to_string(i) + " 0");
 }
