@@ -6,8 +6,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr const char* kTemporarySuffix = ".tmp";
 
 std::string_view Trim(std::string_view s) {
     const std::size_t first = s.find_first_not_of(kBlanks);
@@ -164,26 +170,57 @@ bool Storable(std::string_view section, std::string_view key, std::string_view v
            !name.starts_with('[') && !name.starts_with(';');
 }
 
-enum class ReadStatus { kRead, kMissing, kFailed };
+enum class ReadStatus { kRead, kMissing, kFailed, kRefused };
 
 struct FileBytes {
     ReadStatus status = ReadStatus::kFailed;
     std::string bytes;
     mode_t mode = 0;
+    uid_t owner = 0;
 };
 
-FileBytes ReadBytes(const fs::path& file) {
+// Said once per file and run: the program reads its files again and again.
+void ReportRefused(const fs::path& file, const std::string& why) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!reported.insert(file.string()).second) return;
+    std::fprintf(stderr, "%s: %s: %s; not read, the defaults are used\n",
+                 program_invocation_short_name, file.c_str(), why.c_str());
+}
+
+FileBytes Refused(const fs::path& file, const std::string& why) {
+    ReportRefused(file, why);
     FileBytes result;
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    result.status = ReadStatus::kRefused;
+    return result;
+}
+
+// Only a regular file of sane size is read: a pipe would block, a device could be endless. A
+// refusal names the file as the caller knows it.
+FileBytes ReadBytes(const fs::path& file, const fs::path& named) {
+    FileBytes result;
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) result.status = ReadStatus::kMissing;
         return result;
     }
     struct stat info {};
-    if (fstat(fd, &info) == 0) {
-        result.mode = info.st_mode & 07777;
-        if (S_ISREG(info.st_mode)) result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return result;
     }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        return Refused(named, "not a regular file");
+    }
+    if (info.st_size > static_cast<off_t>(kMaxProfileFileBytes)) {
+        close(fd);
+        return Refused(named, "larger than 4 MB");
+    }
+    result.mode = info.st_mode & 07777;
+    result.owner = info.st_uid;
+    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -194,10 +231,22 @@ FileBytes ReadBytes(const fs::path& file) {
         }
         if (n == 0) break;
         result.bytes.append(buffer, static_cast<std::size_t>(n));
+        // It grew while it was read.
+        if (result.bytes.size() > kMaxProfileFileBytes) {
+            close(fd);
+            return Refused(named, "larger than 4 MB");
+        }
     }
     close(fd);
     result.status = ReadStatus::kRead;
     return result;
+}
+
+// As Windows keeps a read-only file: one the user may not write is left as it is, even where
+// the folder would let a rename replace it.
+bool MayReplace(const FileBytes& old) {
+    return old.status == ReadStatus::kMissing ||
+           (old.status == ReadStatus::kRead && old.owner == geteuid() && (old.mode & S_IWUSR) != 0);
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -214,9 +263,9 @@ bool WriteAll(int fd, std::string_view data) {
 int CreateTemporary(const fs::path& target, fs::path& temp) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target.parent_path() /
-               ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                std::to_string(counter++) + ".tmp");
+        temp = target.parent_path() / ("." + target.filename().string() + "." +
+                                       std::to_string(getpid()) + "." +
+                                       std::to_string(counter++) + kTemporarySuffix);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -284,7 +333,7 @@ const std::string* FileText(const fs::path& file) {
     }
     CachedText& cached = cache[file.native()];
     if (Unchanged(cached, info)) return &cached.text;
-    const FileBytes loaded = ReadBytes(file);
+    const FileBytes loaded = ReadBytes(file, file);
     if (loaded.status != ReadStatus::kRead) {
         cache.erase(file.native());
         return nullptr;
@@ -321,19 +370,43 @@ bool WriteProfileStrings(const fs::path& file, std::span<const ProfileEntry> ent
     }
     if (storable.empty()) return false;
     const fs::path target = Target(file);
-    const FileBytes old = ReadBytes(target);
-    if (old.status == ReadStatus::kFailed) return false;
-    // UTF-8 is edited in place; anything else is rewritten as UTF-8.
-    const bool utf8 = IsValidUtf8(old.bytes);
-    const std::string decoded = utf8 ? std::string() : DecodeCp932(old.bytes);
-    const std::string_view text = utf8 ? std::string_view(old.bytes) : std::string_view(decoded);
-    // Like the reader, the edit sees the text after one byte-order mark, which stays.
-    const std::string_view bom = Utf8Bom(text);
-    std::string body(text.substr(bom.size()));
+    const FileBytes old = ReadBytes(target, file);
+    if (!MayReplace(old)) return false;
+    const DecodedText decoded = DecodeFileText(old.bytes);
+    // Bytes that did not decode would be lost in the rewrite.
+    if (!decoded.exact) return false;
+    std::string body = decoded.text;
     for (const ProfileEntry& e : storable) {
         body = Edited(body, Find(body, e.section, e.key), e.section, e.key, e.value);
     }
-    return ReplaceFile(target, std::string(bom) + body, old) && storable.size() == entries.size();
+    return ReplaceFile(target, EncodeFileText(body, decoded.encoding), old) && storable.size() == entries.size();
+}
+
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with('.') || !name.ends_with(kTemporarySuffix)) continue;
+        // .<file>.<pid>.<n>.tmp
+        const std::string_view stem(name.data(), name.size() - std::strlen(kTemporarySuffix));
+        const std::size_t counterDot = stem.rfind('.');
+        if (counterDot == std::string_view::npos || counterDot == 0) continue;
+        const std::size_t pidDot = stem.rfind('.', counterDot - 1);
+        if (pidDot == std::string_view::npos || pidDot == 0) continue;
+        const std::string_view pidText = stem.substr(pidDot + 1, counterDot - pidDot - 1);
+        const std::string_view counterText = stem.substr(counterDot + 1);
+        const auto allDigits = [](std::string_view t) {
+            return !t.empty() && t.size() <= 10 &&
+                   t.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (!allDigits(pidText) || !allDigits(counterText)) continue;
+        const long pid = std::stol(std::string(pidText));
+        std::error_code step;
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH &&
+            entry.is_regular_file(step)) {
+            fs::remove(entry.path(), step);
+        }
+    }
 }
 
 }  // namespace kalv

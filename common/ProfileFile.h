@@ -1,6 +1,7 @@
 // Profile files (INI) read and written line by line, as the programs always relied on.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -8,10 +9,14 @@
 
 namespace kalv {
 
+// Larger files are not read (nor written over): settings files are a few kilobytes.
+inline constexpr std::size_t kMaxProfileFileBytes = 4 * 1024 * 1024;
+
 // The value of `key` in the first section named `section` (both in any letter case), or
-// `fallback` when the file, section or key is missing. The first matching key wins; blanks
-// around the value and one pair of enclosing double quotes are dropped. A file is parsed once
-// per change: a change by anyone, between any two reads, is seen.
+// `fallback` when the file, section or key is missing. A file that is not a regular file, or
+// is larger than kMaxProfileFileBytes, reads as missing, said once on stderr. The first
+// matching key wins; blanks around the value and one pair of enclosing double quotes are
+// dropped. A file is parsed once per change: a change by anyone, between any two reads, is seen.
 std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
                              std::string_view key, std::string_view fallback);
 
@@ -32,5 +37,9 @@ struct ProfileEntry {
 // Stores every entry, in order, as WriteProfileString would, with one replace of the file.
 // Entries that cannot be stored are left out; false when any was, or nothing was written.
 bool WriteProfileStrings(const std::filesystem::path& file, std::span<const ProfileEntry> entries);
+
+// Removes the temporary files that writers killed halfway left in the folder; those of live
+// processes stay.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace kalv

@@ -93,15 +93,127 @@ std::string DecodeCp932(std::string_view bytes) {
     return out;
 }
 
-std::string_view Utf8Bom(std::string_view text) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    return text.starts_with(bom) ? text.substr(0, bom.size()) : std::string_view();
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
 }
 
-std::string FileTextAsUtf8(std::string_view bytes) {
-    if (!IsValidUtf8(bytes)) return DecodeCp932(bytes);
-    bytes.remove_prefix(Utf8Bom(bytes).size());
-    return std::string(bytes);
+DecodedText DecodeUtf16(std::string_view body, TextEncoding encoding) {
+    const bool little = encoding == TextEncoding::Utf16Le;
+    auto unitAt = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(body[i]);
+        const auto b = static_cast<unsigned char>(body[i + 1]);
+        return static_cast<char32_t>(little ? a | (b << 8) : (a << 8) | b);
+    };
+    DecodedText decoded{{}, encoding, true};
+    decoded.text.reserve(body.size());
+    const std::size_t units = body.size() / 2;
+    for (std::size_t u = 0; u < units; ++u) {
+        const char32_t unit = unitAt(2 * u);
+        if (unit >= 0xD800 && unit <= 0xDBFF && u + 1 < units) {
+            const char32_t low = unitAt(2 * (u + 1));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(decoded.text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                ++u;
+                continue;
+            }
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            decoded.text.append(kReplacement);
+            decoded.exact = false;
+            continue;
+        }
+        AppendUtf8(decoded.text, unit);
+    }
+    if (body.size() % 2 != 0) {
+        decoded.text.append(kReplacement);
+        decoded.exact = false;
+    }
+    return decoded;
 }
+
+// Valid UTF-8 as UTF-16 code units, each as two bytes in the given order.
+std::string EncodeUtf16(std::string_view text, bool little) {
+    std::string out(little ? kUtf16LeBom : kUtf16BeBom);
+    out.reserve(out.size() + 2 * text.size());
+    auto put = [&](char32_t unit) {
+        const char hi = static_cast<char>(unit >> 8);
+        const char lo = static_cast<char>(unit & 0xFF);
+        out.push_back(little ? lo : hi);
+        out.push_back(little ? hi : lo);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : ClassifyLead(lead).length;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        i += length;
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+DecodedText DecodeFileText(std::string_view bytes) {
+    if (bytes.starts_with(kUtf16LeBom)) {
+        return DecodeUtf16(bytes.substr(kUtf16LeBom.size()), TextEncoding::Utf16Le);
+    }
+    if (bytes.starts_with(kUtf16BeBom)) {
+        return DecodeUtf16(bytes.substr(kUtf16BeBom.size()), TextEncoding::Utf16Be);
+    }
+    if (!IsValidUtf8(bytes)) {
+        const std::string text = DecodeCp932(bytes);
+        const bool exact = text.find(kReplacement) == std::string::npos;
+        return {text, TextEncoding::Cp932, exact};
+    }
+    if (bytes.starts_with(kUtf8Bom)) {
+        return {std::string(bytes.substr(kUtf8Bom.size())), TextEncoding::Utf8WithBom, true};
+    }
+    return {std::string(bytes), TextEncoding::Utf8, true};
+}
+
+std::string EncodeFileText(std::string_view text, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8WithBom:
+            return std::string(kUtf8Bom) + std::string(text);
+        case TextEncoding::Utf16Le:
+            return EncodeUtf16(text, true);
+        case TextEncoding::Utf16Be:
+            return EncodeUtf16(text, false);
+        case TextEncoding::Utf8:
+        case TextEncoding::Cp932:
+            break;
+    }
+    return std::string(text);
+}
+
+std::string FileTextAsUtf8(std::string_view bytes) { return DecodeFileText(bytes).text; }
 
 }  // namespace kalv

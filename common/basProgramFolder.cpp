@@ -87,7 +87,8 @@ bool SeedProgramFolder(const fs::path& folder, const fs::path& defaults) {
     for (auto it = fs::recursive_directory_iterator(defaults, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
         const fs::path relative = fs::relative(it->path(), defaults, ec);
-        const fs::path target = folder / relative;
+        // A user's kalvendo.ini is the settings file, not a reason to add KALVENDO.ini beside it.
+        const fs::path target = ResolveBelow(folder, relative.generic_string());
         std::error_code step;
         if (it->is_directory(step)) {
             fs::create_directories(target, step);

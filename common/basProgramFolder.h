@@ -27,7 +27,8 @@ std::filesystem::path LocateProgramFolder(const std::filesystem::path& executabl
 std::filesystem::path ExecutableFolder();
 
 // Brings the bundled defaults into the program folder: every default file the folder lacks is
-// copied (so files added by an update arrive too); nothing that exists is ever overwritten.
+// copied (so files added by an update arrive too); nothing that exists, in any letter case, is
+// ever overwritten or doubled.
 // Returns false when something could not be copied.
 bool SeedProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& defaults);
 

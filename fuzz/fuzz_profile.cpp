@@ -142,10 +142,14 @@ void WriteAndCheck(const fs::path& file, std::string_view original, const std::v
         return;
     }
     const std::string written = Contents(file);
-    Check(kalv::IsValidUtf8(written), "written file is not UTF-8");
-    const std::string oldText =
-        kalv::IsValidUtf8(original) ? std::string(original) : kalv::DecodeCp932(original);
-    CheckOnlyOneLineChanged(oldText, written);
+    const kalv::DecodedText oldText = kalv::DecodeFileText(original);
+    const kalv::DecodedText newText = kalv::DecodeFileText(written);
+    Check(oldText.exact && newText.exact, "a file that does not decode was written");
+    Check(newText.encoding == (oldText.encoding == kalv::TextEncoding::Cp932
+                                   ? kalv::TextEncoding::Utf8
+                                   : oldText.encoding),
+          "the file changed its encoding");
+    CheckOnlyOneLineChanged(oldText.text, newText.text);
     Check(kalv::GetProfileString(file, target.section, target.key, "?") == ReadBackOf(value),
           "written value does not read back");
     for (std::size_t i = 0; i < pairs.size(); ++i) {

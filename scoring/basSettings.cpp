@@ -1,5 +1,6 @@
 #include "basSettings.h"
 
+#include <algorithm>
 
 #include "basIniFileAPI.h"
 
@@ -24,6 +25,13 @@ int Positive(const char* section, const char* key, int fallback) {
     return n > 0 ? n : fallback;
 }
 
+// A time the settings window limits: the file gets the same upper limit, since the program
+// blocks for some of these times and nothing may keep it from answering for days. A shorter
+// time than the window allows stays as the file has it.
+int Timing(const char* section, const char* key, int fallback, int longest) {
+    return std::min(Positive(section, key, fallback), longest);
+}
+
 int Within(const char* section, const char* key, int lo, int hi, int fallback) {
     const int n = Number(section, key);
     return n >= lo && n <= hi ? n : fallback;
@@ -35,9 +43,9 @@ LockWish Lock(const char* section, const char* key) { return ParseLockWish(Value
 
 Settings ReadStartupSettings() {
     Settings s;
-    s.BUSYTIME = Positive("BUTTON", "BUSYTIME", 4000);
-    s.SCANTIME = Positive("BUTTON", "SCANTIME", 1500);
-    s.REMOVETIME = Positive("BUTTON", "REMOVETIME", 7500);
+    s.BUSYTIME = Timing("BUTTON", "BUSYTIME", 4000, 20000);
+    s.SCANTIME = Timing("BUTTON", "SCANTIME", 1500, 10000);
+    s.REMOVETIME = Timing("BUTTON", "REMOVETIME", 7500, 10000);
     s.HOLDADDCHG = Flag("BUTTON", "HOLDADDCHG");
     s.JUDGE_DNEVT = Flag("BUTTON", "JUDGE_DNEVT");
     s.SCRLK_LED = OneFlag("BUTTON", "SCRLK_LED");

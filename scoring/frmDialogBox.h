@@ -33,6 +33,8 @@ public:
 
     // Shows the dialog modally and returns iDialogResult.
     int ShowModal();
+    // While it shows, the game behind it must not change.
+    bool IsOpen() const { return bOpen_; }
 
     DialogMode mode() const { return mode_; }
     void btnSelect_Click(int index);
@@ -43,6 +45,7 @@ private:
     void SetRound(int n);
 
     DialogMode mode_ = DialogMode::Question;
+    bool bOpen_ = false;
     int iMin_ = 0;
     int iMax_ = 0;
 };

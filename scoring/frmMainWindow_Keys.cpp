@@ -111,6 +111,9 @@ void frmMainWindow::KeyEvent(int keyCode, bool keyDown) {
         LastStuckTime = host().wallNow();
         return;
     }
+    // Keys posted to the main window while a question is open would change the game behind it
+    // (the companions post to the open question itself).
+    if (frmDialog.IsOpen()) return;
     if (!keyDown && IsIgnoredCode(keyCode)) return;
     const KeyCodeMap& keys = Keys();
     if (InGame()) {
@@ -143,8 +146,11 @@ void frmMainWindow::InputKeyEvent(int keyCode, int /*shift*/) {
     PendKey(keyCode);
 }
 
-// START / PLAYER CHANGE from a key: taken while the round is over or no hold runs.
+// START / PLAYER CHANGE from a key: taken while the round is over or no hold runs. START
+// stays disabled while a press is handled, so a START that arrives as events run meanwhile is
+// dropped rather than handled inside the first.
 bool frmMainWindow::StartKeyPressed(const char* refusal) {
+    if (!btnStart.enabled) return false;
     if (g.iBlinkPhase == 0 && IsHoldRunning()) {
         lblMessage.caption = refusal;
         return false;
@@ -170,6 +176,8 @@ void frmMainWindow::PendKey(int keyCode) {
 }
 
 void frmMainWindow::tmrKeyScan_Timer() {
+    // A key judged before the question opened waits for its answer.
+    if (frmDialog.IsOpen()) return;
     tmrKeyScan.enabled = false;
     root().caption = MainCaption;
     lblTime.caption = g.dtGameStart == std::chrono::system_clock::time_point{}

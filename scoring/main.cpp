@@ -1,6 +1,7 @@
 // KALVENDO: the scoring program.
 #include <memory>
 
+#include "ProfileFile.h"
 #include "basGameKind.h"
 #include "basProgramFolder.h"
 #include "basSettings.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     kalv::SetUpProgramFolder();
+    kalv::RemoveStaleTemporaries(kalv::ProgramFolder());
 
     const kalv::Settings settings = kalv::ReadStartupSettings();
     const kalv::GameMenu menu = kalv::LoadGameMenu();

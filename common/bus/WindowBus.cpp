@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace kalv::bus {
 
@@ -24,6 +26,7 @@ namespace {
 constexpr std::array<char, 4> kMagic{'K', 'V', 'B', 'S'};
 constexpr std::uint16_t kVersion = 1;
 constexpr const char* kRegisterLock = ".register.lock";
+constexpr auto kRegisterPatience = std::chrono::seconds(1);
 
 std::uint16_t WireCode(WindowMessage message) {
     switch (message) {
@@ -113,19 +116,23 @@ std::filesystem::path CaptionPathFor(const std::filesystem::path& socket) {
 }
 
 // Serialises registering and unregistering between processes, so a stale socket is never
-// removed after someone else has bound a fresh one in its place.
+// removed after someone else has bound a fresh one in its place. A program that holds it for
+// longer than kRegisterPatience (stopped, or hostile) does not stop this one: it gives up.
 class RegisterGuard {
 public:
     explicit RegisterGuard(const std::filesystem::path& folder)
         : fd_(::open((folder / kRegisterLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
                      0600)) {
         if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        const auto giveUp = std::chrono::steady_clock::now() + kRegisterPatience;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() >= giveUp) {
                 ::close(fd_);
                 fd_ = -1;
                 return;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     ~RegisterGuard() {
@@ -294,14 +301,20 @@ WindowBus::~WindowBus() {
     if (sender_ >= 0) ::close(sender_);
 }
 
-std::unique_ptr<WindowRegistration> WindowBus::Register(const std::string& caption) {
-    if (!CaptionFits(caption) || !PrepareBusFolder(folder_).empty()) return nullptr;
+std::unique_ptr<WindowRegistration> WindowBus::Register(const std::string& caption,
+                                                        std::string* why) {
+    const auto refuse = [why](std::string reason) {
+        if (why != nullptr) *why = std::move(reason);
+        return nullptr;
+    };
+    if (!CaptionFits(caption)) return refuse("no caption, or too long a one");
+    if (std::string problem = PrepareBusFolder(folder_); !problem.empty()) return refuse(problem);
     RegisterGuard guard(folder_);
-    if (!guard.held()) return nullptr;
+    if (!guard.held()) return refuse((folder_ / kRegisterLock).string() + ": held too long");
     const std::filesystem::path socket = SocketPathFor(folder_, caption);
     switch (Probe(socket)) {
         case Presence::Alive:
-            return nullptr;
+            return refuse("another window holds the caption");
         case Presence::Stale:
             ::unlink(socket.c_str());
             break;
@@ -309,7 +322,9 @@ std::unique_ptr<WindowRegistration> WindowBus::Register(const std::string& capti
             break;
     }
     const std::filesystem::path sidecar = CaptionPathFor(socket);
-    if (!WriteCaptionFile(sidecar, caption)) return nullptr;
+    if (!WriteCaptionFile(sidecar, caption)) {
+        return refuse(sidecar.string() + ": " + std::strerror(errno));
+    }
     const auto address = AddressOf(socket);
     const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int on = 1;
@@ -317,9 +332,10 @@ std::unique_ptr<WindowRegistration> WindowBus::Register(const std::string& capti
     if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0 ||
         ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
         ::lstat(socket.c_str(), &st) != 0) {
+        const int error = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(sidecar.c_str());
-        return nullptr;
+        return refuse(socket.string() + ": " + std::strerror(error));
     }
     return std::unique_ptr<WindowRegistration>(
         new WindowRegistration(folder_, caption, fd, st.st_dev, st.st_ino));
@@ -372,31 +388,6 @@ std::vector<std::string> WindowBus::LiveCaptions() {
     }
     std::sort(captions.begin(), captions.end());
     return captions;
-}
-
-// ---- SingleInstanceLock
-
-SingleInstanceLock::SingleInstanceLock(const std::string& programName,
-                                       const std::filesystem::path& folder) {
-    const bool plainName =
-        !programName.empty() && std::all_of(programName.begin(), programName.end(), [](char c) {
-            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                   c == '_' || c == '-';
-        });
-    if (!plainName || !PrepareBusFolder(folder).empty()) return;
-    const std::filesystem::path file = folder / (programName + ".lock");
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        heldElsewhere_ = errno == EWOULDBLOCK;
-        ::close(fd);
-        return;
-    }
-    fd_ = fd;
-}
-
-SingleInstanceLock::~SingleInstanceLock() {
-    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace kalv::bus

@@ -78,9 +78,11 @@ public:
     // Why the bus is unusable (then nothing is found or registered), or empty.
     std::string problem() const { return PrepareBusFolder(folder_); }
 
-    // Null when the caption is empty or too long, the bus is unusable, or a live window
-    // already holds the caption. A socket left by a program that died is replaced.
-    std::unique_ptr<WindowRegistration> Register(const std::string& caption);
+    // Null when the caption is empty or too long, the bus is unusable or kept busy by another
+    // program, a live window already holds the caption, or the socket cannot be made; then
+    // `why`, when given, says which. A socket left by a program that died is replaced.
+    std::unique_ptr<WindowRegistration> Register(const std::string& caption,
+                                                 std::string* why = nullptr);
     // Empty when no live window holds the caption.
     WindowHandle FindWindowByCaption(const std::string& caption);
     // Queues one message without blocking; false when the window is gone (even if another window
@@ -101,25 +103,6 @@ private:
     std::filesystem::path folder_;
     int sender_;
     std::vector<Found> found_;  // a handle is its index + 1
-};
-
-// The lock that keeps a program to one running copy: <folder>/<programName>.lock, held while
-// this object lives. Child processes do not inherit it.
-class SingleInstanceLock {
-public:
-    explicit SingleInstanceLock(const std::string& programName,
-                                const std::filesystem::path& folder = DefaultBusFolder());
-    ~SingleInstanceLock();
-    SingleInstanceLock(const SingleInstanceLock&) = delete;
-    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
-
-    bool taken() const { return fd_ >= 0; }
-    // Another copy holds it (rather than the bus being unusable).
-    bool heldElsewhere() const { return heldElsewhere_; }
-
-private:
-    int fd_ = -1;
-    bool heldElsewhere_ = false;
 };
 
 }  // namespace kalv::bus

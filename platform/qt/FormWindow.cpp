@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -375,7 +374,10 @@ QSize ModalWindowSize(const kalv::Form& form, const FormWindow* owner, QSize roo
                  static_cast<int>(std::lround(height * factor)));
 }
 
-FormWindow::FormWindow(kalv::Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+FormWindow::FormWindow(kalv::Form& form, QWidget* parent)
+    : QWidget(parent), form_(form), inbox_(*this, [this](const kalv::bus::BusMessage& message) {
+          deliver(message);
+      }) {
     setAutoFillBackground(true);
     // The board's keys arrive as key presses; an input method would compose them instead.
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -497,74 +499,13 @@ void FormWindow::sync() {
         ++updatesApplied_;
     }
     syncedRevision_ = form_.revision();
-    if (bus_ != nullptr && !unloaded_ && form_.root().caption.get() != busCaption_) {
-        registerCaption();
-    }
+    inbox_.follow(form_.root().caption.get());
 }
 
-FormWindow::~FormWindow() {
-    form_.onChange = nullptr;
-    leaveBus();
-}
+FormWindow::~FormWindow() { form_.onChange = nullptr; }
 
 void FormWindow::joinBus(kalv::bus::WindowBus& bus) {
-    bus_ = &bus;
-    if (!unloaded_) registerCaption();
-}
-
-void FormWindow::registerCaption() {
-    leaveBus();
-    busCaption_ = form_.root().caption.get();
-    // Null for an empty caption, or one a live window holds already (the first keeps it).
-    registration_ = bus_->Register(busCaption_);
-    if (!registration_) return;
-    notifier_ = new QSocketNotifier(registration_->fd(), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { receiveMessages(); });
-}
-
-void FormWindow::leaveBus() {
-    if (notifier_ != nullptr) {
-        // It may be the very notifier whose signal is being handled.
-        notifier_->setEnabled(false);
-        notifier_->deleteLater();
-        notifier_ = nullptr;
-    }
-    registration_.reset();
-}
-
-int FormWindow::busFd() const { return registration_ ? registration_->fd() : -1; }
-
-void FormWindow::drainBus() {
-    if (!registration_) return;
-    for (const kalv::bus::BusMessage& m : registration_->ReadPending()) inbox_.push_back(m);
-    queueDelivery();
-}
-
-void FormWindow::receiveMessages() {
-    if (registration_) {
-        for (const kalv::bus::BusMessage& m : registration_->ReadPending()) inbox_.push_back(m);
-    }
-    deliverNext();
-}
-
-void FormWindow::queueDelivery() {
-    if (inbox_.empty() || deliveryQueued_) return;
-    deliveryQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        deliveryQueued_ = false;
-        deliverNext();
-    });
-}
-
-// One message per turn of the event loop: a handler that runs a nested loop (a modal form)
-// still gets the messages behind its own while that loop runs, in order.
-void FormWindow::deliverNext() {
-    if (unloaded_) inbox_.clear();
-    if (inbox_.empty()) return;
-    const kalv::bus::BusMessage message = inbox_.front();
-    inbox_.pop_front();
-    queueDelivery();
-    deliver(message);
+    inbox_.join(bus, form_.root().caption.get());
 }
 
 void FormWindow::deliver(const kalv::bus::BusMessage& message) {
@@ -589,7 +530,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
         // Nothing more reaches a form that is unloading.
-        leaveBus();
+        inbox_.close();
         if (form_.onUnload) form_.onUnload();
     }
     QWidget::closeEvent(event);

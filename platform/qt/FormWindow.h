@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,8 +13,7 @@
 
 #include "bus/WindowBus.h"
 #include "forms/Form.h"
-
-class QSocketNotifier;
+#include "qt/BusInbox.h"
 
 namespace kalv::qt {
 
@@ -39,10 +37,11 @@ public:
     // arrival. The bus must outlive the window.
     void joinBus(kalv::bus::WindowBus& bus);
     // The socket messages arrive on, or -1 while the window is not on the bus.
-    int busFd() const;
+    int busFd() const { return inbox_.fd(); }
     // Takes the queued messages off the socket, so its small queue never fills while the
-    // program blocks; they reach the form once the event loop runs again.
-    void drainBus();
+    // program blocks; they reach the form once the event loop runs again. True when a close
+    // request is among them.
+    bool drainBus() { return inbox_.drain(); }
 
     // Brings the widgets of every control changed since the last sync up to date.
     void sync();
@@ -81,11 +80,6 @@ private:
     void click(kalv::Control& control);
     void dblClick(kalv::Control& control);
     void scheduleSync();
-    void registerCaption();
-    void leaveBus();
-    void receiveMessages();
-    void deliverNext();
-    void queueDelivery();
     void deliver(const kalv::bus::BusMessage& message);
 
     kalv::Form& form_;
@@ -100,13 +94,7 @@ private:
     bool syncScheduled_ = false;
     bool activated_ = false;
     bool unloaded_ = false;
-    kalv::bus::WindowBus* bus_ = nullptr;
-    std::string busCaption_;  // the caption last registered, or tried
-    std::unique_ptr<kalv::bus::WindowRegistration> registration_;
-    QSocketNotifier* notifier_ = nullptr;
-    // Received but not yet delivered.
-    std::deque<kalv::bus::BusMessage> inbox_;
-    bool deliveryQueued_ = false;
+    BusInbox inbox_;
 };
 
 }  // namespace kalv::qt

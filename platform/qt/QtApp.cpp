@@ -6,9 +6,12 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "SingleInstance.h"
+#include "basProgramFolder.h"
 #include "bus/WindowBus.h"
 #include "qt/FormWindow.h"
 #include "qt/QtHost.h"
@@ -54,14 +57,17 @@ void WatchInputLines(QObject& owner, const std::function<void(const std::string&
 
 int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
                    const AppOptions& options) {
+    // A bus folder that cannot be used is told when the first window fails to join it.
     const std::filesystem::path busFolder = kalv::bus::DefaultBusFolder();
-    if (const std::string problem = kalv::bus::PrepareBusFolder(busFolder); !problem.empty()) {
-        qWarning("window bus refused, no other program will find this one: %s", problem.c_str());
-    }
-    std::optional<kalv::bus::SingleInstanceLock> instance;
+    kalv::bus::PrepareBusFolder(busFolder);
+    std::optional<kalv::SingleInstanceLock> instance;
     if (!options.singleInstanceName.empty()) {
-        instance.emplace(options.singleInstanceName, busFolder);
+        instance.emplace(options.singleInstanceName, kalv::ProgramFolder());
         if (instance->heldElsewhere()) return 0;
+        if (!instance->taken()) {
+            std::fprintf(stderr, "%s: cannot tell whether another copy runs: %s\n",
+                         options.singleInstanceName.c_str(), instance->problem().c_str());
+        }
     }
     QApplication app(argc, argv);
     // Forms pick their own colours; Fusion honours the palette on every kind of widget.

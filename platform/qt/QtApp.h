@@ -12,7 +12,8 @@ namespace kalv::qt {
 
 struct AppOptions {
     bool fullScreen = false;
-    // When set, a second copy of the program ends at once with exit code 0.
+    // When set, a second copy of the program on the same program folder ends at once with exit
+    // code 0.
     std::string singleInstanceName;
     // A small window of its own kind: fixed size, no minimise or maximise button, not in the
     // task bar, centred on the screen; above every other window with stayOnTop.

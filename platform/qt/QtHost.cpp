@@ -47,6 +47,17 @@ constexpr int kHoldStepMs = 5;
 // A sound the program waits for never holds it longer than this, whatever the file holds.
 constexpr int kLongestHeldSoundMs = 15000;
 
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
 }  // namespace
 
 QtHost::QtHost() : bus_(kalv::bus::DefaultBusFolder()) {}
@@ -134,24 +145,20 @@ void QtHost::holdUntil(const std::function<bool()>& over, int ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         if (over()) return;
+        std::vector<pollfd> fds;
+        bool closeRequested = false;
+        for (const auto& window : windows_) {
+            if (!window || window->busFd() < 0) continue;
+            closeRequested |= window->drainBus();
+            fds.push_back({window->busFd(), POLLIN, 0});
+        }
+        // The program is asked to end: what it would wait for no longer matters.
+        if (closeRequested) return;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
-        std::vector<pollfd> fds;
-        std::vector<FormWindow*> owners;
-        for (const auto& window : windows_) {
-            if (window && window->busFd() >= 0) {
-                fds.push_back({window->busFd(), POLLIN, 0});
-                owners.push_back(window);
-            }
-        }
         // A condition is looked at again every few milliseconds.
-        if (::poll(fds.data(), fds.size(), static_cast<int>(std::min<std::int64_t>(left.count(), kHoldStepMs))) <= 0) {
-            continue;
-        }
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if ((fds[i].revents & POLLIN) != 0) owners[i]->drainBus();
-        }
+        ::poll(fds.data(), fds.size(), static_cast<int>(std::min<std::int64_t>(left.count(), kHoldStepMs)));
     }
 }
 
@@ -181,7 +188,10 @@ std::unique_ptr<kalv::MoviePlayer> QtHost::openMovie(const std::string& path) {
 }
 
 void QtHost::doEvents() {
-    QCoreApplication::processEvents();
+    if (eventDepth_ < kMaxEventDepth) {
+        const DepthGuard guard(eventDepth_);
+        QCoreApplication::processEvents();
+    }
     syncWindows();
 }
 
@@ -197,6 +207,8 @@ bool QtHost::postMessage(kalv::WindowHandle window, kalv::WindowMessage message,
 void QtHost::beep() { QApplication::beep(); }
 
 void QtHost::messageBox(const std::string& text, const std::string& title) {
+    if (eventDepth_ >= kMaxEventDepth) return;
+    const DepthGuard guard(eventDepth_);
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
                     QString::fromStdString(text), QMessageBox::Ok, activeWindow());
     box.exec();
@@ -204,6 +216,8 @@ void QtHost::messageBox(const std::string& text, const std::string& title) {
 }
 
 void QtHost::showModal(kalv::Form& form) {
+    if (eventDepth_ >= kMaxEventDepth) return;
+    const DepthGuard guard(eventDepth_);
     QWidget* over = activeWindow();
     QEventLoop loop;
     auto window = std::make_unique<ModalWindow>(form, over, loop);

@@ -18,6 +18,8 @@ namespace kalv::qt {
 
 class QtHost : public kalv::Host {
 public:
+    static constexpr int kMaxEventDepth = 8;
+
     // On the user's window bus.
     QtHost();
     // On the bus in the given folder.
@@ -33,15 +35,19 @@ public:
     std::chrono::system_clock::time_point wallNow() override;
     void timerChanged(kalv::Timer& timer) override;
     void formDestroyed(const kalv::Form& form) override;
+    // Serves close requests: one that arrives on the bus ends the wait early.
     void wait(int ms) override;
+    // Past kMaxEventDepth nested doEvents and modal loops it runs no events, so a handler that
+    // lets events run can never re-enter itself without limit.
     void doEvents() override;
     kalv::WindowHandle findWindow(const std::string& caption) override;
     bool postMessage(kalv::WindowHandle window, kalv::WindowMessage message, int wParam,
                      int lParam) override;
     void beep() override;
+    // Past kMaxEventDepth it is not shown.
     void messageBox(const std::string& text, const std::string& title) override;
     // An application-modal window over the active window, on the bus while it is up, torn down
-    // when the form closes.
+    // when the form closes. Past kMaxEventDepth it is not shown and the form keeps its answer.
     void showModal(kalv::Form& form) override;
     // Closes every attached window showing the form: a modal one ends its showing, the main
     // one ends the program. A form without a window is left alone.
@@ -79,6 +85,7 @@ private:
     std::unordered_map<const kalv::Timer*, TimerSlot> timers_;
     std::vector<QPointer<FormWindow>> windows_;
     QtSound sound_;
+    int eventDepth_ = 0;  // doEvents and modal loops running now, one inside the other
 };
 
 }  // namespace kalv::qt

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -216,6 +217,73 @@ TEST_F(FormsOnTheBus, WhileTheProgramWaitsMessagesAreKeptNotDroppedAndComeAfterw
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() == kMessages; }, 2000));
     for (int i = 0; i < kMessages; ++i) EXPECT_EQ(log[i], "down " + std::to_string(i) + " 0");
+}
+
+TEST_F(FormsOnTheBus, AHandlerThatLetsEventsRunNestsOnlySoDeepWhileMessagesPourIn) {
+    EchoForm form(host, "Nesting", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    int depth = 0;
+    int deepest = 0;
+    EchoForm question(host, "Question", log);
+    // Where nothing nests any more, no modal window comes up either: both return at once.
+    auto modalsAtTheBottom = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        host.messageBox("deep", "deep");
+        host.showModal(question);
+        return std::chrono::steady_clock::now() - start;
+    };
+    std::chrono::steady_clock::duration modalTime{};
+    form.keyDown = [&](int) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (depth == QtHost::kMaxEventDepth + 1) modalTime = std::max(modalTime, modalsAtTheBottom());
+        host.doEvents();
+        --depth;
+    };
+    // A modal window that did come up is closed after a while, as its user would.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(2000);
+    // Another program posts as fast as the socket takes them.
+    constexpr int kMessages = 100;
+    std::thread companionThread([&] {
+        bus::WindowBus other{folder};
+        const WindowHandle nesting = other.FindWindowByCaption("Nesting");
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int i = 0; i < kMessages && std::chrono::steady_clock::now() < giveUp;) {
+            if (other.PostMessage(nesting, WindowMessage::KeyDown, i, 0)) {
+                ++i;
+            } else {
+                std::this_thread::yield();
+            }
+        }
+    });
+    const bool allArrived = QTest::qWaitFor([&] { return log.size() == kMessages; }, 10000);
+    companionThread.join();
+    ASSERT_TRUE(allArrived) << log.size();
+    // The outermost handler runs from the program's own loop, each deeper one from a doEvents.
+    EXPECT_EQ(deepest, QtHost::kMaxEventDepth + 1);
+    EXPECT_LT(modalTime, std::chrono::seconds(1));
+    // Every message arrives, in order, even those that came while the nesting was full.
+    for (int i = 0; i < kMessages; ++i) EXPECT_EQ(log[i], "down " + std::to_string(i) + " 0");
+}
+
+TEST_F(FormsOnTheBus, ACloseRequestEndsAWaitAndThenClosesTheWindow) {
+    EchoForm form(host, "Closing", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    window.show();
+    const WindowHandle closing = companion.FindWindowByCaption("Closing");
+    ASSERT_TRUE(companion.PostMessage(closing, WindowMessage::Close, 0, 0));
+    const auto start = std::chrono::steady_clock::now();
+    host.wait(30000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.unloads == 1; }, 2000));
 }
 
 }  // namespace

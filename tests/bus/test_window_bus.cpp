@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -270,9 +272,6 @@ TEST_F(WindowBusTest, ARefusedFolderFindsRegistersListsAndLocksNothing) {
         EXPECT_FALSE(refused.FindWindowByCaption("Live")) << "the window is there, unreachable";
         EXPECT_FALSE(refused.Register("Other"));
         EXPECT_TRUE(refused.LiveCaptions().empty());
-        SingleInstanceLock lock("KALVENDO", spoiled);
-        EXPECT_FALSE(lock.taken());
-        EXPECT_FALSE(lock.heldElsewhere());
     }
 }
 
@@ -347,25 +346,33 @@ TEST_F(WindowBusTest, AFullQueueDropsTheMessageWithoutBlocking) {
     EXPECT_TRUE(bus.PostMessage(slow, KeyUp, 1, 0)) << "room again once read";
 }
 
-TEST_F(WindowBusTest, TheSingleInstanceLockIsHeldOnceUntilReleased) {
-    {
-        SingleInstanceLock first("KALVENDO", folder);
-        EXPECT_TRUE(first.taken());
-        SingleInstanceLock second("KALVENDO", folder);
-        EXPECT_FALSE(second.taken());
-        EXPECT_TRUE(second.heldElsewhere());
-        SingleInstanceLock pad("KALVIPAD", folder);
-        EXPECT_TRUE(pad.taken());
-    }
-    SingleInstanceLock again("KALVENDO", folder);
-    EXPECT_TRUE(again.taken());
+TEST_F(WindowBusTest, ARegistrationSaysWhyItFailedAndGivesUpOnABusHeldBusy) {
+    auto live = bus.Register("Live");
+    ASSERT_TRUE(live);
+    std::string why;
+    EXPECT_FALSE(bus.Register("Live", &why));
+    EXPECT_EQ(why, "another window holds the caption");
+    // A folder where the socket must go.
+    fs::create_directory(SocketPathFor(folder, "Squatted"));
+    EXPECT_FALSE(bus.Register("Squatted", &why));
+    EXPECT_NE(why.find(SocketPathFor(folder, "Squatted").string()), std::string::npos) << why;
 
-    for (const char* name : {"", "../KALVENDO", "a/b", ".hidden"}) {
-        SingleInstanceLock odd(name, folder);
-        EXPECT_FALSE(odd.taken()) << name;
-        EXPECT_FALSE(odd.heldElsewhere()) << name;
-    }
-    EXPECT_FALSE(fs::exists(temp.path() / "KALVENDO.lock"));
+    // Another program holds the registration lock and never lets go.
+    const int held = ::open((folder / ".register.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    auto blocked = std::async(std::launch::async, [&] {
+        std::string reason;
+        const bool registered = static_cast<bool>(bus.Register("Blocked", &reason));
+        return std::make_pair(registered, reason);
+    });
+    const auto status = blocked.wait_for(std::chrono::seconds(5));
+    ::close(held);
+    ASSERT_EQ(status, std::future_status::ready) << "still waiting for the lock";
+    const auto [registered, reason] = blocked.get();
+    EXPECT_FALSE(registered);
+    EXPECT_NE(reason.find(".register.lock"), std::string::npos) << reason;
+    EXPECT_TRUE(bus.Register("Blocked")) << "free again once the lock is";
 }
 
 TEST(BusFolder, SocketsAreNamedByTheCaptionsFnv1aHash) {

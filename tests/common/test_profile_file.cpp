@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -323,9 +326,157 @@ TEST_F(ProfileFileTest, Cp932FileReadsAsUtf8AndIsWrittenBackAsUtf8) {
                          " note\r\nSIZE= 2\r\n[Other]\r\nx=1\r\n");
 }
 
+// UTF-16 code units as file bytes, after the byte-order mark.
+std::string Utf16Bytes(std::u16string_view units, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t u : units) {
+        const char lo = static_cast<char>(u & 0xFF);
+        const char hi = static_cast<char>(u >> 8);
+        bytes += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return bytes;
+}
+
+TEST_F(ProfileFileTest, EachEncodingIsReadAndWrittenBackAsItCame) {
+    // "ボード型" and a character beyond the 16-bit range (U+20BB7).
+    const std::u16string before = u"[Button]\r\nSCANTIME=300\r\nNAME=\u30DC\u30FC\u30C9\u578B\U00020BB7\r\n";
+    const std::u16string after = u"[Button]\r\nSCANTIME= 400\r\nNAME=\u30DC\u30FC\u30C9\u578B\U00020BB7\r\n";
+    const std::string name = kBoardTypeUtf8 + "\xF0\xA0\xAE\xB7";
+    const std::string utf8Before = "[Button]\r\nSCANTIME=300\r\nNAME=" + name + "\r\n";
+    const std::string utf8After = "[Button]\r\nSCANTIME= 400\r\nNAME=" + name + "\r\n";
+    const struct {
+        const char* encoding;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {.encoding = "UTF-16 LE", .before = Utf16Bytes(before, true), .after = Utf16Bytes(after, true)},
+        {.encoding = "UTF-16 BE", .before = Utf16Bytes(before, false), .after = Utf16Bytes(after, false)},
+        {.encoding = "UTF-8 with its mark", .before = "\xEF\xBB\xBF" + utf8Before, .after = "\xEF\xBB\xBF" + utf8After},
+        {.encoding = "UTF-8", .before = utf8Before, .after = utf8After},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const fs::path file = temp_.write("KALVENDO.ini", c.before);
+        EXPECT_EQ(ReadProfileValue("BUTTON", "SCANTIME"), "300");
+        EXPECT_EQ(ReadProfileValue("BUTTON", "NAME"), name);
+        WriteProfileValue("BUTTON", "SCANTIME", "400");
+        EXPECT_EQ(temp_.read("KALVENDO.ini"), c.after);
+        EXPECT_EQ(ReadProfileValue("BUTTON", "SCANTIME"), "400");
+    }
+}
+
+TEST_F(ProfileFileTest, UndecodableBytesAreReadAroundButNeverWrittenOver) {
+    const struct {
+        const char* fault;
+        std::string bytes;
+    } cases[] = {
+        {.fault = "UTF-16 of an odd length", .bytes = Utf16Bytes(u"[S]\r\nk=1\r\n", true) + "x"},
+        {.fault = "UTF-16 with a lone surrogate", .bytes = Utf16Bytes(u"[S]\r\nk=1\r\nn=\xD800\r\n", false)},
+        {.fault = "CP932 with a byte that is no character", .bytes = "[S]\r\nk=1\r\nn=\x80\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const fs::path file = temp_.write("odd.ini", c.bytes);
+        EXPECT_EQ(GetProfileString(file, "S", "k", "?"), "1");
+        EXPECT_FALSE(WriteProfileString(file, "S", "k", "2"));
+        EXPECT_EQ(temp_.read("odd.ini"), c.bytes);
+    }
+}
+
+TEST_F(ProfileFileTest, OnlyRegularFilesOfSaneSizeAreReadAndNoneOtherIsWrittenOver) {
+    const std::string huge = "[S]\nk=1\n" + std::string(kMaxProfileFileBytes, ';');
+    const struct {
+        const char* kind;
+        std::function<fs::path(const fs::path&)> make;
+        const char* said;
+    } cases[] = {
+        {.kind = "a pipe",
+         .make = [](const fs::path& f) { EXPECT_EQ(mkfifo(f.c_str(), 0600), 0); return f; },
+         .said = "not a regular file"},
+        {.kind = "a link to an endless device",
+         .make = [](const fs::path& f) { fs::create_symlink("/dev/zero", f); return f; },
+         .said = "not a regular file"},
+        {.kind = "a file over the limit",
+         .make = [&](const fs::path& f) { return temp_.write(f.filename().string(), huge); },
+         .said = "larger than 4 MB"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const fs::path file = c.make(folder_ / ("special" + std::to_string(n++) + ".ini"));
+        const auto before = fs::symlink_status(file).type();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(GetProfileString(file, "S", "k", "default"), "default");
+        EXPECT_EQ(GetProfileString(file, "S", "k", "default"), "default");
+        EXPECT_FALSE(WriteProfileString(file, "S", "k", "2"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(file.string() + ": " + c.said), std::string::npos) << said;
+        EXPECT_EQ(fs::symlink_status(file).type(), before);
+    }
+    EXPECT_EQ(temp_.read("special2.ini"), huge);
+    EXPECT_EQ(FileNames(folder_).size(), 3u) << "no temporary is left";
+}
+
+TEST_F(ProfileFileTest, AFileTheUserMayNotWriteIsLeftAsItIs) {
+    const std::string before = "[S]\r\nk= 1\r\n";
+    const struct {
+        const char* file;
+        bool needsRoot;
+        std::function<void(const fs::path&)> lock;
+    } cases[] = {
+        {.file = "read-only",
+         .needsRoot = false,
+         .lock = [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); }},
+        {.file = "another user's",
+         .needsRoot = true,
+         .lock = [](const fs::path& f) { ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.needsRoot && geteuid() != 0) continue;
+        const fs::path file = temp_.write("KALVENDO.ini", before);
+        c.lock(file);
+        struct stat was {};
+        ASSERT_EQ(stat(file.c_str(), &was), 0);
+        EXPECT_FALSE(WriteProfileString(file, "S", "k", " 2"));
+        WriteProfileValue("S", "k", "3");
+        EXPECT_EQ(temp_.read("KALVENDO.ini"), before);
+        struct stat now {};
+        ASSERT_EQ(stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, was.st_ino);
+        EXPECT_EQ(now.st_uid, was.st_uid);
+        EXPECT_EQ(now.st_mode, was.st_mode);
+        fs::permissions(file, fs::perms::owner_all);
+        fs::remove(file);
+    }
+}
+
+TEST_F(ProfileFileTest, TemporariesOfDeadWritersAreRemovedAndOthersStay) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(getpid());
+    for (const std::string& name :
+         {".KALVENDO.ini." + dead + ".0.tmp", ".HISCORE.ini." + dead + ".12.tmp",
+          ".KALVENDO.ini." + alive + ".3.tmp", ".notes.tmp"s, "KALVENDO.ini." + dead + ".0.tmp",
+          ".KALVENDO.ini.x" + dead + ".0.tmp", "KALVENDO.ini"s}) {
+        temp_.write(name, "partial");
+    }
+    RemoveStaleTemporaries(folder_);
+    std::vector<std::string> left = FileNames(folder_);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".KALVENDO.ini." + alive + ".3.tmp",
+                                              ".KALVENDO.ini.x" + dead + ".0.tmp", ".notes.tmp",
+                                              "KALVENDO.ini", "KALVENDO.ini." + dead + ".0.tmp"}));
+}
+
 TEST_F(ProfileFileTest, LargeFilesAndLongLines) {
     std::string text = "[Head]\r\n";
-    for (int i = 0; text.size() < 10'000'000; ++i) {
+    // As large as a settings file may be, with a line of a megabyte.
+    for (int i = 0; text.size() < 2'900'000; ++i) {
         text += "Key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
     }
     text += "[Tail]\r\nLast=end\r\nLong=" + std::string(1'000'000, 'L') + "\r\n";

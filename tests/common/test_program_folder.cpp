@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "SingleInstance.h"
 #include "TempFolder.h"
 #include "basProgramFolder.h"
 
@@ -74,6 +78,59 @@ TEST(ProgramFolder, SeededWithMissingFilesAndNeverOverwritten) {
     EXPECT_TRUE(SeedProgramFolder(folder, defaults.path()));
     EXPECT_EQ(home.read("kalvendo/KALVENDO.ini"), "mine");
     EXPECT_EQ(home.read("kalvendo/HELP/NEW.html"), "new");
+}
+
+TEST(ProgramFolder, SeedingTakesAUsersFilesInAnyLetterCaseAsTheirs) {
+    TempFolder defaults;
+    TempFolder home;
+    defaults.write("KALVENDO.ini", "defaults");
+    defaults.write("KEYCODE.ini", "default keys");
+    defaults.write("HELP/KALVGUIDE.html", "guide");
+    home.write("kalvendo.ini", "mine");
+    home.write("keycode.ini", "my keys");
+    home.write("help/kalvguide.html", "my guide");
+
+    ASSERT_TRUE(SeedProgramFolder(home.path(), defaults.path()));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+        names.push_back(std::filesystem::relative(entry.path(), home.path()).generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"help", "help/kalvguide.html", "kalvendo.ini",
+                                               "keycode.ini"}));
+    EXPECT_EQ(ResolveBelow(home.path(), "KALVENDO.ini"), home.path() / "kalvendo.ini");
+}
+
+TEST(ProgramFolder, OneCopyOfAProgramRunsOnAFolderUntilItEnds) {
+    TempFolder home;
+    {
+        SingleInstanceLock first("KALVENDO", home.path());
+        EXPECT_TRUE(first.taken());
+        SingleInstanceLock second("KALVENDO", home.path());
+        EXPECT_FALSE(second.taken());
+        EXPECT_TRUE(second.heldElsewhere());
+        SingleInstanceLock pad("KALVIPAD", home.path());
+        EXPECT_TRUE(pad.taken());
+        TempFolder otherHome;
+        SingleInstanceLock elsewhere("KALVENDO", otherHome.path());
+        EXPECT_TRUE(elsewhere.taken());
+    }
+    SingleInstanceLock again("KALVENDO", home.path());
+    EXPECT_TRUE(again.taken());
+}
+
+TEST(ProgramFolder, ALockThatCannotBeTakenSaysWhyAndClaimsNoOtherCopy) {
+    TempFolder home;
+    std::filesystem::create_directory(home.path() / ".KALVENDO.lock");
+    std::filesystem::create_symlink("/dev/null", home.path() / ".KALVPORT.lock");
+    for (const std::string name : {"KALVENDO", "KALVPORT", "", "../KALVENDO", "a/b", ".hidden"}) {
+        SCOPED_TRACE(name);
+        SingleInstanceLock lock(name, home.path());
+        EXPECT_FALSE(lock.taken());
+        EXPECT_FALSE(lock.heldElsewhere());
+        EXPECT_NE(lock.problem(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(home.path().parent_path() / ".KALVENDO.lock"));
 }
 
 }  // namespace

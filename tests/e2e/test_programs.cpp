@@ -4,110 +4,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "ProgramFiles.h"
-#include "TempFolder.h"
-#include "basVersionInfo.h"
-#include "bus/WindowBus.h"
+#include "Programs.h"
 
-namespace kalv {
+namespace kalv::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using bus::BusMessage;
-using test::ChildProcess;
-using test::ReadFile;
-using test::SetValue;
-using test::WaitUntil;
-
-// The shipped key map: Enter is START / PLAYER CHANGE, '\' T20, ']' T19, 'S' D02.
-constexpr int kEnter = 13;
+// The shipped key map: '\' T20, ']' T19, 'S' D02.
 constexpr int kT20 = 220;
 constexpr int kT19 = 221;
 constexpr int kD02 = 83;
-// Lamp commands to the driver.
-constexpr int kLampStart = 54;
-constexpr int kLampOff = 48;
-constexpr int kLampBlink = 49;
-constexpr int kLampTriple = 52;
-constexpr int kLampDouble = 53;
 // A player's pace: after a hit the board holds input for half a second, then wants SCANTIME
 // (100 ms here) of quiet before the next dart counts.
 constexpr auto kThrowPace = 900ms;
-
-// Consecutive repeats folded: the program may send the same lamp twice in a row.
-std::vector<int> Folded(std::vector<int> lamps) {
-    lamps.erase(std::unique(lamps.begin(), lamps.end()), lamps.end());
-    return lamps;
-}
-
-bool Contains(const std::vector<int>& lamps, const std::vector<int>& run) {
-    return std::search(lamps.begin(), lamps.end(), run.begin(), run.end()) != lamps.end();
-}
-
-class Programs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(home);
-        std::string ini = test::QuickGameSettings();
-        std::ofstream(home / "KALVENDO.ini", std::ios::binary) << ini;
-        fs::copy_file(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini", home / "KEYCODE.ini");
-    }
-
-    std::unique_ptr<ChildProcess> startKalvendo(const std::string& name) {
-        const fs::path output = temp.path() / name;
-        fs::create_directories(output);
-        return std::make_unique<ChildProcess>(KALVENDO_EXE, std::vector<std::string>{},
-                                              std::vector<std::pair<std::string, std::string>>{
-                                                  {"QT_QPA_PLATFORM", "offscreen"},
-                                                  {"KALVENDO_HOME", home.string()},
-                                                  {"KALVENDO_BUS_DIR", busFolder.string()}},
-                                              output);
-    }
-
-    // What the driver's window received so far.
-    void pump() {
-        if (!port) return;
-        for (const BusMessage& m : port->ReadPending()) received.push_back(m);
-    }
-    std::vector<int> lampsFrom(std::size_t first) const {
-        std::vector<int> lamps;
-        for (std::size_t i = first; i < received.size(); ++i) {
-            if (received[i].message == WindowMessage::KeyDown) lamps.push_back(received[i].wParam);
-        }
-        return lamps;
-    }
-    bool waitForLamps(std::size_t first, const std::vector<int>& run) {
-        return WaitUntil(
-            [&] {
-                pump();
-                return Contains(Folded(lampsFrom(first)), run);
-            },
-            5s);
-    }
-
-    void press(WindowHandle window, int code) {
-        EXPECT_TRUE(bus.PostMessage(window, WindowMessage::KeyDown, code, 0));
-        EXPECT_TRUE(bus.PostMessage(window, WindowMessage::KeyUp, code, 0));
-    }
-
-    test::TempFolder temp;
-    fs::path home = temp.path() / "home";
-    fs::path busFolder = temp.path() / "bus";
-    bus::WindowBus bus{busFolder};
-    std::unique_ptr<bus::WindowRegistration> port;
-    std::vector<BusMessage> received;
-};
 
 TEST_F(Programs, KalvendoFindsTheDriverLightsItsLampsAndClosesOnRequest) {
     port = bus.Register(PortCaption);
@@ -151,18 +64,7 @@ TEST_F(Programs, KalvendoFindsTheDriverLightsItsLampsAndClosesOnRequest) {
     EXPECT_EQ(Folded(lampsFrom(beforeDarts)).front(), kLampTriple) << "nothing lit before the first hit";
 
     // Closing: the program asks the driver to close, and the driver answers by leaving.
-    EXPECT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            pump();
-            return std::any_of(received.begin(), received.end(), [](const BusMessage& m) {
-                return m.message == WindowMessage::Close;
-            });
-        },
-        5s))
-        << kalvendo->err();
-    port.reset();
-    EXPECT_EQ(kalvendo->waitExit(5s), 0) << kalvendo->err();
+    ExpectClosesOnRequest(*kalvendo, main);
     EXPECT_TRUE(bus.LiveCaptions().empty());
 }
 
@@ -207,4 +109,4 @@ TEST_F(Programs, MenuChoicesMadeFromTheBoardAreThereAtTheNextStart) {
 }
 
 }  // namespace
-}  // namespace kalv
+}  // namespace kalv::e2e

@@ -1,3 +1,9 @@
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
 #include "MainWindowFixture.h"
 #include "basIniFileAPI.h"
 #include "frmDialogBox.h"
@@ -129,6 +135,108 @@ TEST_F(Dialog, RoundExtendChoosesTheRoundsOfAZeroOneGame) {
     Start(game::G501, 2);
     EXPECT_EQ(w.g.iMaxRound, 15);
     EXPECT_FALSE(w.g.bRoundChanged);
+}
+
+// What a question could change behind itself.
+struct Behind {
+    int kind, players, player, round, dart, maxRound;
+    bool menu;
+    std::string footer;
+    bool operator==(const Behind&) const = default;
+};
+
+void PrintTo(const Behind& b, std::ostream* os) {
+    *os << "{kind " << b.kind << ", players " << b.players << ", player " << b.player
+        << ", round " << b.round << ", dart " << b.dart << ", max round " << b.maxRound
+        << (b.menu ? ", menu" : ", board") << ", \"" << b.footer << "\"}";
+}
+
+class QuestionsHoldTheGame : public MainWindowTest {
+protected:
+    // The keys of the shipped map, posted to the main window as a companion would.
+    void Key(int code) {
+        window->Form_KeyDown(code, 0);
+        window->Form_KeyUp(code, 0);
+    }
+    Behind Now() const {
+        const frmMainWindow& w = *window;
+        return {w.g.iGameKind, w.g.iPlayers, w.g.iCurPlayer,          w.g.iRound,
+                w.g.iDart,     w.g.iMaxRound, w.btnGameChg[1].visible, w.lblFooter.caption};
+    }
+};
+
+TEST_F(QuestionsHoldTheGame, KeysToTheMainWindowChangeNothingBehindAnOpenQuestion) {
+    std::filesystem::copy_file(std::filesystem::path(KALVENDO_DATA_DIR) / "KEYCODE.ini",
+                               folder.path() / "KEYCODE.ini");
+    // A game of 501 for two after one dart, ready for the question.
+    auto oneDartIn = [this](frmMainWindow& w) {
+        Start(game::G501, 2);
+        host.advance(w.settings.BUSYTIME);
+        Key('1');
+        host.advance(2000);
+    };
+    const struct {
+        const char* question;
+        std::function<void(frmMainWindow&)> ask;
+        std::function<void(frmDialogBox&)> answer;
+    } questions[] = {
+        {.question = "Round Extend",
+         .ask = [this](frmMainWindow& w) {
+             w.chkRoundExtend.value = true;
+             Start(game::G501, 2);
+         },
+         .answer = [](frmDialogBox& d) { d.Form_KeyUp(kEnter, 0); }},
+        // Alone at the board, RST leaves for the menu.
+        {.question = "Round Extend for one",
+         .ask = [this](frmMainWindow& w) {
+             w.chkRoundExtend.value = true;
+             Start(game::G501, 1);
+         },
+         .answer = [](frmDialogBox& d) { d.Form_KeyUp(kEnter, 0); }},
+        {.question = "back to the menu",
+         .ask = [&](frmMainWindow& w) {
+             oneDartIn(w);
+             Key(37);  // RST
+         },
+         .answer = [](frmDialogBox& d) { d.btnSelect_Click(1); }},
+        {.question = "leave the program",
+         .ask = [&](frmMainWindow& w) {
+             oneDartIn(w);
+             w.btnExit_Click();
+         },
+         .answer = [](frmDialogBox& d) { d.btnSelect_Click(1); }},
+    };
+    const struct {
+        const char* key;
+        int code;
+    } keys[] = {
+        {.key = "none", .code = 0},     {.key = "RST", .code = 37},  {.key = "GAM", .code = 38},
+        {.key = "PLY", .code = 40},     {.key = "CHG", .code = kEnter}, {.key = "T20", .code = 220},
+        {.key = "D06", .code = 'H'},    {.key = "T01", .code = 112},
+    };
+    for (const auto& q : questions) {
+        std::optional<Behind> undisturbed;
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(q.question) + ", key " + k.key);
+            window.reset();
+            frmMainWindow& w = Make();
+            w.Form_Activate();
+            host.modalUser = [&](Form&) {
+                if (k.code != 0) Key(k.code);
+                host.advance(2000);
+                q.answer(w.frmDialog);
+            };
+            q.ask(w);
+            host.modalUser = nullptr;
+            host.advance(w.settings.BUSYTIME);
+            if (!undisturbed) {
+                undisturbed = Now();
+                EXPECT_FALSE(undisturbed->menu);
+                EXPECT_EQ(undisturbed->player, 1);
+            }
+            EXPECT_EQ(Now(), *undisturbed);
+        }
+    }
 }
 
 }  // namespace

@@ -128,6 +128,26 @@ TEST_F(HitInput, StartKeysChangePlayersOnlyWhenTheRoundAllowsIt) {
     EXPECT_EQ(w.g.strHistCode[1][1][2], "   ");
 }
 
+TEST_F(HitInput, StartKeysArrivingWhileOneIsHandledAreDroppedNotNested) {
+    frmMainWindow& w = Play();
+    for (const int dart : {kS01, kS01, kS01}) {
+        KeyAndScan(dart);
+        host.advance(500);
+    }
+    // Each START lets events run before it presses START; the next one is already waiting.
+    for (int i = 0; i < 1000; ++i) host.queuedInput.push_back([&w] { w.Form_KeyUp(kEnter, 0); });
+    Key(kEnter);
+    EXPECT_LE(host.deepestEvents, 2);
+    EXPECT_EQ(w.g.iCurPlayer, 2);
+    while (!host.queuedInput.empty()) host.doEvents();
+    EXPECT_LE(host.deepestEvents, 2);
+
+    host.advance(w.settings.BUSYTIME);
+    KeyAndScan(kT20);
+    EXPECT_EQ(w.g.iCurPlayer, 2);
+    EXPECT_EQ(w.g.iScore[2], 441);
+}
+
 TEST_F(HitInput, StuckContactOpensOneDialogAndStartClosesIt) {
     frmMainWindow& w = Play();
     KeyAndScan(kT20);

@@ -44,6 +44,11 @@ TEST_F(SettingsTest, ValuesDefaultsAndLimits) {
         {"BUTTON", "BUSYTIME=1500.5", busy, 1500},
         {"BUTTON", "SCANTIME=", [](const Settings& s) { return s.SCANTIME; }, 1500},
         {"BUTTON", "REMOVETIME=0", [](const Settings& s) { return s.REMOVETIME; }, 7500},
+        // The program blocks for these times: the file gets the settings window's upper limits.
+        {"BUTTON", "BUSYTIME=2147483647", busy, 20000},
+        {"BUTTON", "BUSYTIME=20000", busy, 20000},
+        {"BUTTON", "SCANTIME=100000000000000000000", [](const Settings& s) { return s.SCANTIME; }, 10000},
+        {"BUTTON", "REMOVETIME=10001", [](const Settings& s) { return s.REMOVETIME; }, 10000},
         {"BUTTON", "HOLDADDCHG=2", [](const Settings& s) { return s.HOLDADDCHG; }, 1},
         {"BUTTON", "SCRLK_LED=2", [](const Settings& s) { return s.SCRLK_LED; }, 0},
         {"BUTTON", "SCRLK_LED=1", [](const Settings& s) { return s.SCRLK_LED; }, 1},

@@ -47,6 +47,18 @@ void TestHost::fireDue() {
     }
 }
 
+void TestHost::doEvents() {
+    ++eventDepth_;
+    deepestEvents = std::max(deepestEvents, eventDepth_);
+    fireDue();
+    if (!queuedInput.empty()) {
+        const std::function<void()> input = std::move(queuedInput.front());
+        queuedInput.pop_front();
+        input();
+    }
+    --eventDepth_;
+}
+
 void TestHost::advance(std::int64_t ms) {
     const std::int64_t target = now_ + ms;
     while (Timer* timer = nextDue(target)) {
@@ -119,7 +131,7 @@ void TestHost::playSound(const std::string& path, bool wait) {
     sounds.push_back({path, wait, now_});
     if (!wait) return;
     const auto length = soundLengthMs.find(std::filesystem::path(path).filename().string());
-    if (length != soundLengthMs.end()) now_ += length->second;
+    if (length != soundLengthMs.end()) TestHost::wait(static_cast<int>(length->second));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,7 +32,9 @@ public:
     void timerChanged(Timer& timer) override;
     void formDestroyed(const Form& form) override;
     void wait(int ms) override;
-    void doEvents() override { fireDue(); }
+    // Runs the due timers and the next queued input, as a window takes one message per turn of
+    // its event loop.
+    void doEvents() override;
     WindowHandle findWindow(const std::string& caption) override;
     bool postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) override;
     // The window goes away: posting to its handle fails from now on.
@@ -69,6 +72,11 @@ public:
     // The key codes of the key-up messages posted to a window (one per posted key).
     std::vector<int> keysPosted(const std::string& caption) const;
 
+    // Input that arrives while the program runs: each doEvents delivers the next one.
+    std::deque<std::function<void()>> queuedInput;
+    // How deep doEvents has nested, at most, so far.
+    int deepestEvents = 0;
+
     int beeps = 0;
     std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, title
 
@@ -102,6 +110,7 @@ private:
     void runScheduled();
 
     std::int64_t now_ = 0;
+    int eventDepth_ = 0;
     std::uint64_t armOrder_ = 0;
     std::map<const Timer*, Armed> timers_;
     std::multimap<std::int64_t, std::function<void()>> scheduled_;

@@ -1,0 +1,54 @@
+#include "SingleInstance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kalv {
+
+SingleInstanceLock::SingleInstanceLock(const std::string& programName,
+                                       const std::filesystem::path& folder) {
+    const bool plainName =
+        !programName.empty() && std::all_of(programName.begin(), programName.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '-';
+        });
+    if (!plainName) {
+        problem_ = "no plain program name";
+        return;
+    }
+    const std::filesystem::path file = folder / ("." + programName + ".lock");
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    // On a read-only program folder an existing lock file still serves.
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }
+    if (fd < 0) {
+        problem_ = file.string() + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem_ = file.string() + ": not a regular file";
+        ::close(fd);
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere_ = errno == EWOULDBLOCK;
+        if (!heldElsewhere_) problem_ = file.string() + ": " + std::strerror(errno);
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+SingleInstanceLock::~SingleInstanceLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace kalv

@@ -1,0 +1,136 @@
+// The real KALVENDO against a program folder and a bus folder of the test's own, the test
+// standing in for the USB driver's window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "TempFolder.h"
+#include "basVersionInfo.h"
+#include "bus/WindowBus.h"
+
+namespace kalv::e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using bus::BusMessage;
+using test::ChildProcess;
+using test::WaitUntil;
+
+// The shipped key map: Enter is START / PLAYER CHANGE.
+constexpr int kEnter = 13;
+// Lamp commands to the driver.
+constexpr int kLampStart = 54;
+constexpr int kLampOff = 48;
+constexpr int kLampBlink = 49;
+constexpr int kLampTriple = 52;
+constexpr int kLampDouble = 53;
+
+inline std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+inline std::string SetValue(const std::string& ini, const std::string& key, const std::string& value) {
+    const std::regex line("(^|\n)" + key + "=[^\r\n]*");
+    EXPECT_TRUE(std::regex_search(ini, line)) << key;
+    return std::regex_replace(ini, line, "$1" + key + "=" + value);
+}
+
+// Consecutive repeats folded: the program may send the same lamp twice in a row.
+inline std::vector<int> Folded(std::vector<int> lamps) {
+    lamps.erase(std::unique(lamps.begin(), lamps.end()), lamps.end());
+    return lamps;
+}
+
+inline bool Contains(const std::vector<int>& lamps, const std::vector<int>& run) {
+    return std::search(lamps.begin(), lamps.end(), run.begin(), run.end()) != lamps.end();
+}
+
+class Programs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(home);
+        std::string ini = ReadFile(fs::path(KALVENDO_DATA_DIR) / "KALVENDO.ini");
+        ini = SetValue(ini, "BUSYTIME", "500");
+        ini = SetValue(ini, "SCANTIME", "100");
+        ini = SetValue(ini, "LASTGAME", "05");
+        ini = SetValue(ini, "PLAYERS", "1");
+        std::ofstream(home / "KALVENDO.ini", std::ios::binary) << ini;
+        fs::copy_file(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini", home / "KEYCODE.ini");
+    }
+
+    std::unique_ptr<ChildProcess> startKalvendo(const std::string& name) {
+        const fs::path output = temp.path() / name;
+        fs::create_directories(output);
+        return std::make_unique<ChildProcess>(KALVENDO_EXE, std::vector<std::string>{},
+                                              std::vector<std::pair<std::string, std::string>>{
+                                                  {"QT_QPA_PLATFORM", "offscreen"},
+                                                  {"KALVENDO_HOME", home.string()},
+                                                  {"KALVENDO_BUS_DIR", busFolder.string()}},
+                                              output);
+    }
+
+    // What the driver's window received so far.
+    void pump() {
+        if (!port) return;
+        for (const BusMessage& m : port->ReadPending()) received.push_back(m);
+    }
+    std::vector<int> lampsFrom(std::size_t first) const {
+        std::vector<int> lamps;
+        for (std::size_t i = first; i < received.size(); ++i) {
+            if (received[i].message == WindowMessage::KeyDown) lamps.push_back(received[i].wParam);
+        }
+        return lamps;
+    }
+    bool waitForLamps(std::size_t first, const std::vector<int>& run) {
+        return WaitUntil(
+            [&] {
+                pump();
+                return Contains(Folded(lampsFrom(first)), run);
+            },
+            5s);
+    }
+
+    // Asked to close, the program asks the driver to close too, and ends with exit code 0.
+    void ExpectClosesOnRequest(ChildProcess& kalvendo, WindowHandle main) {
+        ASSERT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                pump();
+                return std::any_of(received.begin(), received.end(), [](const BusMessage& m) {
+                    return m.message == WindowMessage::Close;
+                });
+            },
+            20s))
+            << kalvendo.err();
+        port.reset();
+        EXPECT_EQ(kalvendo.waitExit(10s), 0) << kalvendo.err();
+    }
+
+    void press(WindowHandle window, int code) {
+        EXPECT_TRUE(bus.PostMessage(window, WindowMessage::KeyDown, code, 0));
+        EXPECT_TRUE(bus.PostMessage(window, WindowMessage::KeyUp, code, 0));
+    }
+
+    test::TempFolder temp;
+    fs::path home = temp.path() / "home";
+    fs::path busFolder = temp.path() / "bus";
+    bus::WindowBus bus{busFolder};
+    std::unique_ptr<bus::WindowRegistration> port;
+    std::vector<BusMessage> received;
+};
+
+}  // namespace kalv::e2e
