@@ -60,6 +60,12 @@ fs::path ResolveBelow(const fs::path& folder, std::string_view relative) {
     return path;
 }
 
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
 fs::path LocateProgramFolder(const fs::path& executableFolder) {
     if (const char* home = std::getenv("KALVENDO_HOME"); home != nullptr && *home != '\0') {
         return fs::path(home);

@@ -18,6 +18,9 @@ std::filesystem::path ProgramPath(std::string_view relative);
 // The same lookup below any folder.
 std::filesystem::path ResolveBelow(const std::filesystem::path& folder, std::string_view relative);
 
+// The folder of the running program (the current folder when it cannot be told).
+std::filesystem::path ExecutableFolder();
+
 // Where the program folder is: $KALVENDO_HOME when set; else the executable's folder when it
 // holds KALVENDO.ini (a portable install); else $XDG_DATA_HOME/kalvendo
 // (~/.local/share/kalvendo).

@@ -7,6 +7,8 @@ namespace kalv {
 
 inline const std::string MainCaption = "Kalvendo Velmar ver0.081";
 inline const std::string SelectCaption = MainCaption + " SELECT";
+inline const std::string OptionCaption = MainCaption + " OPTION";
+inline const std::string NameCaption = "Select / Input Name";
 inline const std::string PadCaption = MainCaption + " INPUTPAD";
 inline const std::string PortCaption = MainCaption + " USBIO";
 inline const std::string StuckCaption = "STACK";

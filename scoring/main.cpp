@@ -1,7 +1,6 @@
 // KALVENDO: the scoring program.
 #include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "basGameKind.h"
 #include "basProgramFolder.h"
@@ -9,18 +8,8 @@
 #include "frmMainWindow.h"
 #include "qt/QtApp.h"
 
-namespace {
-
-std::filesystem::path ExecutableFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const std::filesystem::path exeFolder = ExecutableFolder();
+    const std::filesystem::path exeFolder = kalv::ExecutableFolder();
     const std::filesystem::path folder = kalv::LocateProgramFolder(exeFolder);
     // The bundled defaults sit beside the programs as an installed tree has them.
     kalv::SeedProgramFolder(folder, exeFolder / ".." / "share" / "kalvendo");

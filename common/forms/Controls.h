@@ -85,6 +85,8 @@ public:
 
     std::function<void()> onClick;
     std::function<void()> onDblClick;
+    std::function<void()> onGotFocus;
+    std::function<void()> onLostFocus;
 
     void move(int l, int t, int w, int h);
     bool isShown() const;  // visible itself and in every container
@@ -131,6 +133,7 @@ public:
 class TextBox : public Control {
 public:
     TextBox(Form* form, std::string name, int index = -1);
+    Prop<int> maxLength{this, 0};  // 0: no limit
     // The user changed the text.
     std::function<void()> onChange;
 };
@@ -159,6 +162,10 @@ public:
     Prop<std::string> picture{this};  // image file, empty for none
     Prop<std::vector<DrawOp>> drawing{this};
     Prop<bool> border{this, false};
+    // The mouse over the box at (x, y) twips from its top-left corner; the button as Windows
+    // numbers them (1 left, 2 right, 4 middle), 0 while moving with none pressed.
+    std::function<void(int button, int x, int y)> onMouseMove;
+    std::function<void(int button, int x, int y)> onMouseUp;
 };
 
 class Timer : public Control {

@@ -376,16 +376,74 @@ FormWindow::FormWindow(kalv::Form& form, QWidget* parent) : QWidget(parent), for
     setAutoFillBackground(true);
     // The board's keys arrive as key presses; an input method would compose them instead.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    applyWindowStyle();
+    designSize_ = QSize(form_.width(), form_.height());
     createWidgets();
     relayout();
     for (Item& item : items_) apply(item);
     syncedRevision_ = form_.revision();
+    // A text box the user clicks into has the focus in the form too.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (qobject_cast<QLineEdit*>(now) == nullptr) return;
+        for (const Item& item : items_) {
+            if (item.widget != now || form_.focus() == item.control) continue;
+            focusShown_ = item.control;
+            form_.SetFocus(item.control);
+            sync();
+            return;
+        }
+    });
     // The window sees every key before any of its widgets.
     qApp->installEventFilter(this);
     // Changes made outside any event this window forwards still show up within a moment.
     poll_.setInterval(50);
     connect(&poll_, &QTimer::timeout, this, [this] { sync(); });
     poll_.start();
+}
+
+void FormWindow::applyWindowStyle() {
+    const kalv::Form::WindowStyle& style = form_.windowStyle;
+    Qt::WindowFlags flags = windowFlags();
+    if (style.topmost) flags |= Qt::WindowStaysOnTopHint;
+    if (!style.takesFocus) flags |= Qt::WindowDoesNotAcceptFocus;
+    if (!style.inTaskbar) flags |= Qt::Tool;
+    if (!style.closeButton || !style.minMaxButtons) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (style.closeButton) flags |= Qt::WindowCloseButtonHint;
+        if (style.minMaxButtons) flags |= Qt::WindowMinMaxButtonsHint;
+    }
+    setWindowFlags(flags);
+    // A window that must not take the focus does not take it by appearing either.
+    if (!style.takesFocus || style.topmost) setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+// A form that changed its design size gets a window of the new size at the design scale; a
+// placed form's window goes where the root's left and top say.
+void FormWindow::placeWindow() {
+    const QSize design(form_.width(), form_.height());
+    if (design != designSize_) {
+        designSize_ = design;
+        resize(InitialWindowSize(form_));
+    }
+    const kalv::Control& root = form_.root();
+    const QPoint place(static_cast<int>(std::lround(root.left / 15.0)),
+                       static_cast<int>(std::lround(root.top / 15.0)));
+    if (form_.windowStyle.placed && place != place_) {
+        place_ = place;
+        move(place);
+    }
+}
+
+void FormWindow::syncFocus() {
+    if (form_.focus() == focusShown_) return;
+    focusShown_ = form_.focus();
+    QWidget* widget = focusShown_ != nullptr ? widgetFor(*focusShown_) : nullptr;
+    if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+        widget->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* typing = focusWidget(); qobject_cast<QLineEdit*>(typing) != nullptr) {
+        // Typing goes into no box while the form's focus is elsewhere.
+        typing->clearFocus();
+    }
 }
 
 void FormWindow::createWidgets() {
@@ -459,8 +517,11 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
         }
         case kalv::ControlKind::Frame:
             return new FrameWidget(&canvas);
-        case kalv::ControlKind::PictureBox:
-            return new PictureWidget(&canvas);
+        case kalv::ControlKind::PictureBox: {
+            auto* picture = new PictureWidget(&canvas);
+            picture->setMouseTracking(static_cast<bool>(static_cast<kalv::PictureBox&>(c).onMouseMove));
+            return picture;
+        }
         case kalv::ControlKind::Timer:
             break;
     }
@@ -480,6 +541,7 @@ void FormWindow::sync() {
         ++updatesApplied_;
     }
     syncedRevision_ = form_.revision();
+    syncFocus();
     if (bus_ != nullptr && !unloaded_ && form_.root().caption.get() != busCaption_) {
         registerCaption();
     }
@@ -567,10 +629,12 @@ void FormWindow::deliver(const kalv::bus::BusMessage& message) {
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
+        // Nothing more reaches a form that is unloading, but its window can still be found
+        // while the form says goodbye, so an answer to a last notice finds it closing.
         unloaded_ = true;
-        // Nothing more reaches a form that is unloading.
-        leaveBus();
+        inbox_.clear();
         if (form_.onUnload) form_.onUnload();
+        leaveBus();
     }
     QWidget::closeEvent(event);
 }
@@ -582,6 +646,7 @@ void FormWindow::apply(Item& item) {
     QWidget& w = *item.widget;
     if (&c == &form_.root()) {
         setWindowTitle(ToQString(c.caption));
+        placeWindow();
         // The margins around the scaled form take the form's colour.
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, ToQColor(c.backColor));
@@ -623,6 +688,8 @@ void FormWindow::apply(Item& item) {
             auto& edit = static_cast<QLineEdit&>(w);
             // Setting the same text again would move the cursor while the user types.
             if (edit.text() != ToQString(c.caption)) edit.setText(ToQString(c.caption));
+            const int maxLength = static_cast<const kalv::TextBox&>(c).maxLength;
+            edit.setMaxLength(maxLength > 0 ? maxLength : 32767);
             edit.setAlignment((ToQtAlignment(c.alignment) & Qt::AlignHorizontal_Mask) |
                               Qt::AlignVCenter);
             break;
@@ -711,6 +778,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
             if (passingToTextBox_) return false;
             if (ownsKeyTarget(watched)) return handleKey(static_cast<QKeyEvent&>(*event));
             break;
+        case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -759,9 +827,38 @@ void FormWindow::passToTextBox(const QKeyEvent& event) {
     passingToTextBox_ = false;
 }
 
+namespace {
+
+// Windows numbers the mouse buttons 1 (left), 2 (right) and 4 (middle).
+int MouseButtons(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+}  // namespace
+
+// Moves and releases over a picture box that wants them, with the position in twips.
+bool FormWindow::pictureMouse(kalv::PictureBox& box, QWidget& widget, QMouseEvent& mouse) {
+    const bool move = mouse.type() == QEvent::MouseMove;
+    const auto& handler = move ? box.onMouseMove : box.onMouseUp;
+    if (!handler || !widget.isEnabled() ||
+        (!move && mouse.type() != QEvent::MouseButtonRelease)) {
+        return move;
+    }
+    const QPointF at = mouse.position() / pixelsPerTwip_;
+    handler(MouseButtons(move ? mouse.buttons() : mouse.button()),
+            static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())));
+    sync();
+    return move;
+}
+
 bool FormWindow::handleMouse(kalv::Control& control, QWidget& widget, QEvent& event) {
     auto& mouse = static_cast<QMouseEvent&>(event);
-    if (mouse.button() != Qt::LeftButton) return false;
+    if (control.kind() == kalv::ControlKind::PictureBox &&
+        pictureMouse(static_cast<kalv::PictureBox&>(control), widget, mouse)) {
+        return true;
+    }
+    if (event.type() == QEvent::MouseMove || mouse.button() != Qt::LeftButton) return false;
     // Handled here so the press never reaches the container underneath.
     if (!widget.isEnabled()) return true;
     switch (event.type()) {
@@ -788,6 +885,8 @@ bool FormWindow::handleMouse(kalv::Control& control, QWidget& widget, QEvent& ev
 }
 
 void FormWindow::click(kalv::Control& control) {
+    // Clicking a control that can hold the focus gives it the focus first, as on Windows.
+    if (!ClickedByMouseEvents(control.kind())) form_.SetFocus(&control);
     if (control.kind() == kalv::ControlKind::CheckBox) {
         auto& check = static_cast<kalv::CheckBox&>(control);
         check.value = !check.value;

@@ -15,6 +15,7 @@
 #include "bus/WindowBus.h"
 #include "forms/Form.h"
 
+class QMouseEvent;
 class QSocketNotifier;
 
 namespace kalv::qt {
@@ -69,6 +70,9 @@ private:
         std::uint64_t syncedRevision;
     };
 
+    void applyWindowStyle();
+    void placeWindow();
+    void syncFocus();
     void createWidgets();
     QWidget* makeWidget(kalv::Control& control, QWidget& canvas);
     void apply(Item& item);
@@ -78,6 +82,7 @@ private:
     bool handleKey(QKeyEvent& event);
     void passToTextBox(const QKeyEvent& event);
     bool handleMouse(kalv::Control& control, QWidget& widget, QEvent& event);
+    bool pictureMouse(kalv::PictureBox& box, QWidget& widget, QMouseEvent& mouse);
     void click(kalv::Control& control);
     void dblClick(kalv::Control& control);
     void registerCaption();
@@ -98,6 +103,9 @@ private:
     bool passingToTextBox_ = false;
     QTimer poll_;
     bool activated_ = false;
+    QSize designSize_;  // the form's size the window was last made for
+    QPoint place_{-1, -1};  // the screen position last applied, for a placed form
+    const kalv::Control* focusShown_ = nullptr;
     bool unloaded_ = false;
     kalv::bus::WindowBus* bus_ = nullptr;
     std::string busCaption_;  // the caption last registered, or tried
