@@ -12,7 +12,7 @@ namespace {
 
 constexpr Color kPadBack = 0x00303030;
 constexpr int kHeadTop = 420;
-constexpr int kHeadHeight = 960;
+constexpr int kHeadHeight = 1110;
 constexpr int kRowsTop = kHeadTop + kHeadHeight;
 constexpr int kBullTop = kRowsTop + 20 * frmDirectInput3::kRow;
 constexpr int kBullHeight = 330;
@@ -59,7 +59,7 @@ void frmDirectInput3::Layout() {
         Label& head = lblDirectInput2[c];
         inFrame(head, 60 + c * kColumn, kHeadTop, kColumn, kHeadHeight);
         head.caption = heads[c];
-        head.fontSize = 7;
+        head.fontSize = 6;
         head.alignment = Align::Center;
         head.foreColor = colors::White;
         head.backColor = kPadBack;

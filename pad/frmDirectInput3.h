@@ -10,7 +10,7 @@ public:
     static constexpr int kColumn = 540;
     static constexpr int kRow = 270;
     static constexpr int kWidth = 3 * kColumn + 120;
-    static constexpr int kHeight = 8280;
+    static constexpr int kHeight = 8430;
 
     explicit frmDirectInput3(Host& host);
 

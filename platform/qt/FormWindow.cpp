@@ -60,6 +60,30 @@ QString ButtonText(const std::string& caption) {
     return text;
 }
 
+// A caption line too wide for its button breaks between words, as buttons on Windows did.
+QString FittedButtonText(const QString& text, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    const int room = width - metrics.averageCharWidth();
+    QStringList lines;
+    for (const QString& line : text.split('\n')) {
+        if (metrics.horizontalAdvance(line) <= room) {
+            lines << line;
+            continue;
+        }
+        QString fitted;
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+            if (fitted.isEmpty() || metrics.horizontalAdvance(fitted + ' ' + word) <= room) {
+                fitted += (fitted.isEmpty() ? "" : " ") + word;
+            } else {
+                lines << fitted;
+                fitted = word;
+            }
+        }
+        lines << fitted;
+    }
+    return lines.join('\n');
+}
+
 // Forms name Windows fonts; CJK fonts stand in (fixed pitch where a fixed-pitch one is named).
 QStringList FontFamilies(const std::string& name) {
     const QString named = ToQString(name);
@@ -408,6 +432,8 @@ void FormWindow::applyWindowStyle() {
     if (!style.takesFocus) flags |= Qt::WindowDoesNotAcceptFocus;
     if (!style.inTaskbar) flags |= Qt::Tool;
     if (!style.closeButton || !style.minMaxButtons) {
+        flags &= ~(Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (style.closeButton) flags |= Qt::WindowCloseButtonHint;
         if (style.minMaxButtons) flags |= Qt::WindowMinMaxButtonsHint;
@@ -667,7 +693,7 @@ void FormWindow::apply(Item& item) {
             break;
         }
         case kalv::ControlKind::Button:
-            static_cast<QPushButton&>(w).setText(ButtonText(c.caption));
+            // place() has set its text, fitted to its size.
             break;
         case kalv::ControlKind::CheckBox: {
             auto& check = static_cast<QCheckBox&>(w);
@@ -719,6 +745,9 @@ void FormWindow::place(const Item& item) {
         w.setGeometry(TwipRect(c.left, c.top, c.width, c.height, pixelsPerTwip_));
     }
     w.setFont(ControlFont(c, pixelsPerTwip_));
+    if (c.kind() == kalv::ControlKind::Button) {
+        static_cast<QPushButton&>(w).setText(FittedButtonText(ButtonText(c.caption), w.font(), w.width()));
+    }
     if (c.kind() == kalv::ControlKind::PictureBox) {
         static_cast<PictureWidget&>(w).setScale(pixelsPerTwip_);
     }
