@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace kalv::test {
@@ -57,11 +58,16 @@ void VirtualScreen::click(int x, int y) {
     XSync(display_, False);
 }
 
+// At a typist's pace: a release and the next press of the same key in the same millisecond
+// would read as the key repeating.
 void VirtualScreen::key(const std::string& keysym) {
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str()));
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
 }  // namespace kalv::test
