@@ -34,8 +34,8 @@ void PlacePadWindow(Form& form);
 // (and the controls named) stay disabled until the pauses after the key are over.
 void SendPadKey(Form& form, int keySlot, std::initializer_list<Control*> alsoDisabled = {});
 
-// Tells the main window that the pad closes (a left double click), then keeps the window on the
-// bus for kNoticeGraceMs.
+// Tells the main window that the pad closes (a left double click), then waits kNoticeGraceMs
+// with the pad's window still on the bus.
 void PostClosingNotice(Host& host);
 
 }  // namespace kalv

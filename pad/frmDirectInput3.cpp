@@ -39,7 +39,7 @@ frmDirectInput3::frmDirectInput3(Host& host) : Form(host, "frmDirectInput3", kWi
     btnSegmentOUT2.onClick = [this] { SegmentClick(slot::OUT); };
     btnPlayerChg.onClick = [this] { btnPlayerChg_Click(); };
     onActivate = [this] { Form_Activate(); };
-    onUnload = [this] { Form_Unload(); };
+    onQueryUnload = [this] { Form_QueryUnload(); };
 }
 
 void frmDirectInput3::Layout() {
@@ -116,7 +116,7 @@ void frmDirectInput3::btnPlayerChg_Click() {
     btnPlayerChg.enabled = true;
 }
 
-void frmDirectInput3::Form_Unload() {
+void frmDirectInput3::Form_QueryUnload() {
     if (bNoticeSent) return;
     bNoticeSent = true;
     PostClosingNotice(host());

@@ -27,7 +27,7 @@ public:
     bool bNoticeSent = false;
 
     void Form_Activate();
-    void Form_Unload();
+    void Form_QueryUnload();
     void btnPlayerChg_Click();
 
 private:

@@ -66,7 +66,10 @@ public:
     std::function<void()> onDblClick;
     // The window was shown for the first time.
     std::function<void()> onActivate;
-    // The window is closing (by its user, a close request, or the program ending).
+    // The window is about to close (by its user, a close request, or the program ending); it
+    // can still be found on the window bus.
+    std::function<void()> onQueryUnload;
+    // The window is closing, gone from the bus.
     std::function<void()> onUnload;
 
 private:

@@ -655,12 +655,12 @@ void FormWindow::deliver(const kalv::bus::BusMessage& message) {
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
-        // Nothing more reaches a form that is unloading, but its window can still be found
-        // while the form says goodbye, so an answer to a last notice finds it closing.
+        // The window is still whole, and on the bus, while the form takes its leave.
+        if (form_.onQueryUnload) form_.onQueryUnload();
         unloaded_ = true;
-        inbox_.clear();
-        if (form_.onUnload) form_.onUnload();
+        // Nothing more reaches a form that is unloading.
         leaveBus();
+        if (form_.onUnload) form_.onUnload();
     }
     QWidget::closeEvent(event);
 }

@@ -99,15 +99,15 @@ TEST_F(Pad, TheClosingNoticeGoesOutOnceAndTheWindowLingersForTheAnswer) {
     host.registerWindow(MainCaption);
     frmDirectInput3 pad(host);
     pad.Form_Activate();
-    pad.Form_Unload();
-    pad.Form_Unload();
+    pad.Form_QueryUnload();
+    pad.Form_QueryUnload();
     EXPECT_EQ(Received(MainCaption), (std::vector<std::pair<WM, int>>{{WM::LeftDoubleClick, 0}}));
     EXPECT_EQ(host.nowMs(), kNoticeGraceMs);
 
     // No main window: nothing to tell, nothing to wait for.
     TestHost alone;
     frmDirectInput3 lonely(alone);
-    lonely.Form_Unload();
+    lonely.Form_QueryUnload();
     EXPECT_TRUE(lonely.bNoticeSent);
     EXPECT_EQ(alone.nowMs(), 0);
 }
