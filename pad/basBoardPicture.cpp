@@ -12,8 +12,8 @@ namespace kalv {
 namespace {
 
 // Numbers clockwise from the top.
-constexpr std::array<int, 20> kOrder = {20, 1, 18, 4, 13, 6, 10, 15, 2, 17,
-                                        3,  19, 7, 16, 8, 11, 14, 9, 12, 5};
+constexpr std::array<int, 20> kOrder = {20, 1,  18, 4,  13, 6,  10, 15, 2,  17,
+                                        3,  19, 7,  16, 8,  11, 14, 9,  12, 5};
 // Ring edges in twips from the centre at full size: inner bull, outer bull, inner singles,
 // trebles, outer singles, doubles. Each edge is a wire; so are the radial lines between numbers.
 constexpr int kInnerBull = 110;
@@ -67,8 +67,10 @@ DrawOp Piece(int index, double inner, double outer, Color color, int divisor) {
     DrawOp op = Filled(DrawOp::Kind::Polygon, color);
     constexpr int kSteps = 12;
     const double from = (index - 0.5) * kSector;
-    for (int i = 0; i <= kSteps; ++i) op.points.push_back(Point(outer, from + kSector * i / kSteps, divisor));
-    for (int i = kSteps; i >= 0; --i) op.points.push_back(Point(inner, from + kSector * i / kSteps, divisor));
+    for (int i = 0; i <= kSteps; ++i)
+        op.points.push_back(Point(outer, from + kSector * i / kSteps, divisor));
+    for (int i = kSteps; i >= 0; --i)
+        op.points.push_back(Point(inner, from + kSector * i / kSteps, divisor));
     return op;
 }
 
@@ -147,12 +149,15 @@ std::vector<DrawOp> SegmentHighlight(int keySlot, int divisor) {
     const int index = IndexOf(number);
     switch (keySlot % 3) {
         case 0:
-            return {Piece(index, kTrebleIn + kHalfWire, kTrebleOut - kHalfWire, kHighlight, divisor)};
+            return {
+                Piece(index, kTrebleIn + kHalfWire, kTrebleOut - kHalfWire, kHighlight, divisor)};
         case 1:
-            return {Piece(index, kDoubleIn + kHalfWire, kDoubleOut - kHalfWire, kHighlight, divisor)};
+            return {
+                Piece(index, kDoubleIn + kHalfWire, kDoubleOut - kHalfWire, kHighlight, divisor)};
         default:
-            return {Piece(index, kOuterBull + kHalfWire, kTrebleIn - kHalfWire, kHighlight, divisor),
-                    Piece(index, kTrebleOut + kHalfWire, kDoubleIn - kHalfWire, kHighlight, divisor)};
+            return {
+                Piece(index, kOuterBull + kHalfWire, kTrebleIn - kHalfWire, kHighlight, divisor),
+                Piece(index, kTrebleOut + kHalfWire, kDoubleIn - kHalfWire, kHighlight, divisor)};
     }
 }
 

@@ -21,7 +21,8 @@ constexpr int kScreenBottomRow = 768;
 constexpr int kTwipsPerPixel = 15;
 
 WindowHandle FindReceiver(Host& host) {
-    for (const std::string* caption : {&OptionCaption, &NameCaption, &SelectCaption, &MainCaption}) {
+    for (const std::string* caption :
+         {&OptionCaption, &NameCaption, &SelectCaption, &MainCaption}) {
         if (WindowHandle window = host.findWindow(*caption)) return window;
     }
     return {};

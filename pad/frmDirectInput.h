@@ -8,7 +8,7 @@
 namespace kalv {
 
 class frmDirectInput : public Form {
-public:
+  public:
     explicit frmDirectInput(Host& host);
 
     PictureBox imgBoard{this, "imgBoard"};
@@ -33,7 +33,7 @@ public:
     void Form_Activate();
     void Form_Unload();
 
-private:
+  private:
     void SendTarget(int keySlot);
     std::vector<DrawOp> board_;  // the board at the current size, without highlight
 };

@@ -50,7 +50,8 @@ bool IsSegmentCode(const std::string& s) {
 int CodeOfName(const std::string& name) {
     for (int keySlot = 0; keySlot < kKeySlots; ++keySlot) {
         if (keySlot == slot::CH2 || keySlot == slot::STK) continue;
-        if (KeySlotName(keySlot) == name && Keys().CodeOf(keySlot) != 0) return Keys().CodeOf(keySlot);
+        if (KeySlotName(keySlot) == name && Keys().CodeOf(keySlot) != 0)
+            return Keys().CodeOf(keySlot);
     }
     return 0;
 }
@@ -166,7 +167,8 @@ void frmDirectInput2::Form_KeyUp(int keyCode) {
 }
 
 void frmDirectInput2::txtScore_GotFocus() {
-    ApplyLockWish(host(), LockKey::NumLock, ParseLockWish(ReadProfileValue("BUTTON", "NUMLOCK_ED")));
+    ApplyLockWish(host(), LockKey::NumLock,
+                  ParseLockWish(ReadProfileValue("BUTTON", "NUMLOCK_ED")));
 }
 
 void frmDirectInput2::txtScore_KeyUp(int index, int keyCode) {

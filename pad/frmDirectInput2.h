@@ -13,7 +13,7 @@ namespace kalv {
 std::string NormalizeTypedDart(std::string_view typed);
 
 class frmDirectInput2 : public Form {
-public:
+  public:
     static constexpr int kWidth = 3840;
     static constexpr int kHeight = 1500;
 
@@ -43,7 +43,7 @@ public:
     // command key (code1 with code2 and code3 0) is sent on its own with a shorter pause.
     void SendTypedDarts(int code1, int code2, int code3);
 
-private:
+  private:
     void ClearAll();
     int BoxOf(const Control* control) const;
     // Where the focus was when the key now released went down.

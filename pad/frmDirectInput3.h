@@ -6,7 +6,7 @@
 namespace kalv {
 
 class frmDirectInput3 : public Form {
-public:
+  public:
     static constexpr int kColumn = 540;
     static constexpr int kRow = 270;
     static constexpr int kWidth = 3 * kColumn + 120;
@@ -30,7 +30,7 @@ public:
     void Form_QueryUnload();
     void btnPlayerChg_Click();
 
-private:
+  private:
     void Layout();
     void SegmentClick(int keySlot);
 };

@@ -545,7 +545,9 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
             return new FrameWidget(&canvas);
         case kalv::ControlKind::PictureBox: {
             auto* picture = new PictureWidget(&canvas);
-            picture->setMouseTracking(static_cast<bool>(static_cast<kalv::PictureBox&>(c).onMouseMove));
+            // Moves without a button pressed are reported only to a box that wants them.
+            picture->setMouseTracking(
+                static_cast<bool>(static_cast<kalv::PictureBox&>(c).onMouseMove));
             return picture;
         }
         case kalv::ControlKind::Timer:
@@ -746,7 +748,8 @@ void FormWindow::place(const Item& item) {
     }
     w.setFont(ControlFont(c, pixelsPerTwip_));
     if (c.kind() == kalv::ControlKind::Button) {
-        static_cast<QPushButton&>(w).setText(FittedButtonText(ButtonText(c.caption), w.font(), w.width()));
+        static_cast<QPushButton&>(w).setText(
+            FittedButtonText(ButtonText(c.caption), w.font(), w.width()));
     }
     if (c.kind() == kalv::ControlKind::PictureBox) {
         static_cast<PictureWidget&>(w).setScale(pixelsPerTwip_);
@@ -870,10 +873,8 @@ int MouseButtons(Qt::MouseButtons buttons) {
 bool FormWindow::pictureMouse(kalv::PictureBox& box, QWidget& widget, QMouseEvent& mouse) {
     const bool move = mouse.type() == QEvent::MouseMove;
     const auto& handler = move ? box.onMouseMove : box.onMouseUp;
-    if (!handler || !widget.isEnabled() ||
-        (!move && mouse.type() != QEvent::MouseButtonRelease)) {
-        return move;
-    }
+    if (!handler || (!move && mouse.type() != QEvent::MouseButtonRelease)) return false;
+    if (!widget.isEnabled()) return move;
     const QPointF at = mouse.position() / pixelsPerTwip_;
     handler(MouseButtons(move ? mouse.buttons() : mouse.button()),
             static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())));

@@ -20,7 +20,8 @@ VirtualScreen::VirtualScreen(const std::filesystem::path& outputFolder) {
     // The server picks a free display itself and names it on its standard output.
     server_ = std::make_unique<ChildProcess>(
         kServer,
-        std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+        std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
+                                 "tcp"},
         std::vector<std::pair<std::string, std::string>>{}, outputFolder);
     if (!server_->started()) return;
     std::string number;

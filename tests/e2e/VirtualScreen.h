@@ -13,7 +13,7 @@ using Display = struct _XDisplay;
 namespace kalv::test {
 
 class VirtualScreen {
-public:
+  public:
     // 1280 x 1024 pixels; output of the server goes to outputFolder.
     explicit VirtualScreen(const std::filesystem::path& outputFolder);
     ~VirtualScreen();
@@ -29,7 +29,7 @@ public:
     // Presses and releases the key of an X keysym name ("t", "2", "Return").
     void key(const std::string& keysym);
 
-private:
+  private:
     std::unique_ptr<ChildProcess> server_;
     std::string name_;
     Display* display_ = nullptr;

@@ -62,9 +62,10 @@ Point Centre(const Form& window, const Control& c) {
 }
 
 class PadProgram : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_FALSE(screen.display().empty()) << screen.problem() << " (scripts/setup-deps installs xvfb)";
+        ASSERT_FALSE(screen.display().empty())
+            << screen.problem() << " (scripts/setup-deps installs xvfb)";
         fs::create_directories(home);
         fs::copy_file(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini", home / "KEYCODE.ini");
         std::string ini = ReadFile(fs::path(KALVENDO_DATA_DIR) / "KALVENDO.ini");
@@ -82,18 +83,19 @@ protected:
     std::unique_ptr<ChildProcess> start(const std::string& program, const std::string& name) {
         const fs::path output = temp.path() / name;
         fs::create_directories(output);
-        return std::make_unique<ChildProcess>(
-            program, std::vector<std::string>{},
-            std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", "xcb"},
-                                                             {"DISPLAY", screen.display()},
-                                                             {"KALVENDO_HOME", home.string()},
-                                                             {"KALVENDO_BUS_DIR", busFolder.string()}},
-            output);
+        return std::make_unique<ChildProcess>(program, std::vector<std::string>{},
+                                              std::vector<std::pair<std::string, std::string>>{
+                                                  {"QT_QPA_PLATFORM", "xcb"},
+                                                  {"DISPLAY", screen.display()},
+                                                  {"KALVENDO_HOME", home.string()},
+                                                  {"KALVENDO_BUS_DIR", busFolder.string()}},
+                                              output);
     }
 
     // Waits for the pad's window and for it to be up on the screen.
     bool padShows() {
-        if (!WaitUntil([&] { return static_cast<bool>(bus.FindWindowByCaption(PadCaption)); }, 10s)) {
+        if (!WaitUntil([&] { return static_cast<bool>(bus.FindWindowByCaption(PadCaption)); },
+                       10s)) {
             return false;
         }
         pause(500ms);
@@ -143,9 +145,9 @@ protected:
     }
     int noticesReceived() {
         keysReceived();
-        return static_cast<int>(std::count_if(received.begin(), received.end(), [](const BusMessage& m) {
-            return m.message == WindowMessage::LeftDoubleClick;
-        }));
+        return static_cast<int>(std::count_if(
+            received.begin(), received.end(),
+            [](const BusMessage& m) { return m.message == WindowMessage::LeftDoubleClick; }));
     }
     bool waitForKeys(std::size_t count) {
         return WaitUntil([&] { return keysReceived().size() >= count && keysPaired(); }, 10s);
@@ -185,10 +187,9 @@ TEST_F(PadProgram, SegmentButtonsSendTheirKeysAndTheClosingNoticeComesOnce) {
     click(Centre(layout, layout.btnSegmentBULL2[1]));
     click(Centre(layout, layout.btnSegmentOUT2));
     click(Centre(layout, layout.btnPlayerChg));
-    const std::vector<int> expected = {Code(slot::Treble(20)), Code(slot::Double(7)),
-                                       Code(slot::Single(1)),  Code(slot::SBL),
-                                       Code(slot::DBL),        Code(slot::OUT),
-                                       Code(slot::CHG)};
+    const std::vector<int> expected = {
+        Code(slot::Treble(20)), Code(slot::Double(7)), Code(slot::Single(1)), Code(slot::SBL),
+        Code(slot::DBL),        Code(slot::OUT),       Code(slot::CHG)};
     ASSERT_TRUE(waitForKeys(expected.size()))
         << ::testing::PrintToString(keysReceived()) << pad->err();
     EXPECT_EQ(keysReceived(), expected);
@@ -224,9 +225,10 @@ TEST_F(PadProgram, TheBoardPictureSendsTheSegmentClickedAndKeepsItsSize) {
     click(Centre(layout, layout.btnOutBoard));
     click(Centre(layout, layout.btnChgSize));
     layout.btnChgSize_Click();  // the layout follows the window to size 2
-    aim(onBoard(4290, 5730));  // double 17
-    const std::vector<int> expected = {Code(slot::Treble(20)), Code(slot::DBL), Code(slot::Single(6)),
-                                       Code(slot::OUT), Code(slot::Double(17))};
+    aim(onBoard(4290, 5730));   // double 17
+    const std::vector<int> expected = {Code(slot::Treble(20)), Code(slot::DBL),
+                                       Code(slot::Single(6)), Code(slot::OUT),
+                                       Code(slot::Double(17))};
     ASSERT_TRUE(waitForKeys(expected.size()))
         << ::testing::PrintToString(keysReceived()) << pad->err();
     EXPECT_EQ(keysReceived(), expected);
@@ -248,16 +250,17 @@ TEST_F(PadProgram, TypedDartsAreSentTogetherThenPlayerChange) {
 
     const frmDirectInput2 layout(layoutHost, false);
     click(Centre(layout, layout.txtScore[1]));
-    for (const char* k : {"t", "2", "0", "Return", "slash", "5", "period", "Return", "o", "u", "t",
-                          "Return"}) {
+    for (const char* k :
+         {"t", "2", "0", "Return", "slash", "5", "period", "Return", "o", "u", "t", "Return"}) {
         screen.key(k);
     }
     pause(kPace);
     screen.key("Return");  // on "Send!"
     ASSERT_TRUE(waitForKeys(2)) << pad->err();
-    pause(2500ms);  // the rest of the send's pauses
+    pause(2500ms);         // the rest of the send's pauses
     screen.key("Return");  // on "PLAYER CHANGE / START"
-    const std::vector<int> expected = {Code(slot::Treble(20)), Code(slot::Single(5)), Code(slot::CHG)};
+    const std::vector<int> expected = {Code(slot::Treble(20)), Code(slot::Single(5)),
+                                       Code(slot::CHG)};
     ASSERT_TRUE(waitForKeys(expected.size()))
         << ::testing::PrintToString(keysReceived()) << pad->err();
     EXPECT_EQ(keysReceived(), expected);
@@ -297,7 +300,8 @@ TEST_F(PadProgram, AWholeLegEnteredOnThePadIsCountedAsTheBoardWouldCountIt) {
 
     auto kalvendo = start(KALVENDO_EXE, "kalvendo");
     WindowHandle board;
-    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(board = bus.FindWindowByCaption(MainCaption)); }, 10s))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return static_cast<bool>(board = bus.FindWindowByCaption(MainCaption)); }, 10s))
         << kalvendo->err();
     auto doubleClickBoard = [&] {
         EXPECT_TRUE(bus.PostMessage(board, WindowMessage::LeftDoubleClick, 0, 0));
@@ -345,7 +349,7 @@ TEST_F(PadProgram, AWholeLegEnteredOnThePadIsCountedAsTheBoardWouldCountIt) {
     for (const char* k : {"s", "1", "Return", "d", "1", "Return", "Return"}) screen.key(k);
     pause(kPace);
     screen.key("Return");  // "Send!"
-    pause(5s);  // two darts of 1.65 s and the pauses after them
+    pause(5s);             // two darts of 1.65 s and the pauses after them
 
     // The game is over: a double click on the board leaves the pad alone.
     doubleClickBoard();
@@ -357,8 +361,9 @@ TEST_F(PadProgram, AWholeLegEnteredOnThePadIsCountedAsTheBoardWouldCountIt) {
     EXPECT_TRUE(WaitUntil(
         [&] {
             lampsReceived();
-            return std::any_of(lamps.begin(), lamps.end(),
-                               [](const BusMessage& m) { return m.message == WindowMessage::Close; });
+            return std::any_of(lamps.begin(), lamps.end(), [](const BusMessage& m) {
+                return m.message == WindowMessage::Close;
+            });
         },
         10s));
     port.reset();

@@ -17,7 +17,7 @@
 namespace kalv::test {
 
 class PadTest : public ::testing::Test {
-protected:
+  protected:
     TestHost host;
     TempFolder folder;
 

@@ -86,8 +86,11 @@ constexpr std::array<Points, 20> kAimingPoints = {{
 TEST(BoardPicture, EveryAimingPointLiesOnItsSegmentAtEverySize) {
     for (int divisor = 1; divisor <= 4; ++divisor) {
         for (const Points& p : kAimingPoints) {
-            SCOPED_TRACE("number " + std::to_string(p.number) + ", divisor " + std::to_string(divisor));
-            auto at = [divisor](int x, int y) { return BoardSlotAt(x / divisor, y / divisor, divisor); };
+            SCOPED_TRACE("number " + std::to_string(p.number) + ", divisor " +
+                         std::to_string(divisor));
+            auto at = [divisor](int x, int y) {
+                return BoardSlotAt(x / divisor, y / divisor, divisor);
+            };
             EXPECT_EQ(at(p.tx, p.ty), slot::Treble(p.number));
             EXPECT_EQ(at(p.dx, p.dy), slot::Double(p.number));
             EXPECT_EQ(at(p.sx, p.sy), slot::Single(p.number));

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "PadFixture.h"
-#include "basDirectInputMain.h"
 #include "basBoardPicture.h"
+#include "basDirectInputMain.h"
 #include "basIniFileAPI.h"
 #include "frmDirectInput.h"
 

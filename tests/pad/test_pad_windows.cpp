@@ -22,7 +22,7 @@ namespace {
 using qt::FormWindow;
 
 class PadWindows : public PadTest {
-protected:
+  protected:
     void SetUp() override {
         PadTest::SetUp();
         host.registerWindow(MainCaption);

@@ -21,19 +21,19 @@ TEST(TypedDart, BecomesASegmentCodeOutOrNothing) {
         const char* becomes;
     };
     const Case cases[] = {
-        {.typed = "S1", .becomes = "S01"},      {.typed = "t9,", .becomes = "T09"},
-        {.typed = "D5.", .becomes = "D05"},     {.typed = "/5.", .becomes = "S05"},
-        {.typed = "*7,", .becomes = "D07"},     {.typed = "-9.", .becomes = "T09"},
-        {.typed = "/5", .becomes = "OUT"},      {.typed = "120", .becomes = "S20"},
-        {.typed = "-19", .becomes = "T19"},     {.typed = "*20", .becomes = "D20"},
-        {.typed = "225", .becomes = "DBL"},     {.typed = "125", .becomes = "SBL"},
-        {.typed = "/25", .becomes = "SBL"},     {.typed = "325", .becomes = "OUT"},
-        {.typed = "T21", .becomes = "OUT"},     {.typed = "t20", .becomes = "T20"},
-        {.typed = " d20 ", .becomes = "D20"},   {.typed = "dbl", .becomes = "DBL"},
-        {.typed = "S0", .becomes = "OUT"},      {.typed = "400", .becomes = "OUT"},
-        {.typed = "x", .becomes = "OUT"},       {.typed = "---", .becomes = "OUT"},
-        {.typed = "", .becomes = ""},           {.typed = "   ", .becomes = ""},
-        {.typed = "S5..", .becomes = "OUT"},    {.typed = "1\xE3\x81\x82", .becomes = "OUT"},
+        {.typed = "S1", .becomes = "S01"},    {.typed = "t9,", .becomes = "T09"},
+        {.typed = "D5.", .becomes = "D05"},   {.typed = "/5.", .becomes = "S05"},
+        {.typed = "*7,", .becomes = "D07"},   {.typed = "-9.", .becomes = "T09"},
+        {.typed = "/5", .becomes = "OUT"},    {.typed = "120", .becomes = "S20"},
+        {.typed = "-19", .becomes = "T19"},   {.typed = "*20", .becomes = "D20"},
+        {.typed = "225", .becomes = "DBL"},   {.typed = "125", .becomes = "SBL"},
+        {.typed = "/25", .becomes = "SBL"},   {.typed = "325", .becomes = "OUT"},
+        {.typed = "T21", .becomes = "OUT"},   {.typed = "t20", .becomes = "T20"},
+        {.typed = " d20 ", .becomes = "D20"}, {.typed = "dbl", .becomes = "DBL"},
+        {.typed = "S0", .becomes = "OUT"},    {.typed = "400", .becomes = "OUT"},
+        {.typed = "x", .becomes = "OUT"},     {.typed = "---", .becomes = "OUT"},
+        {.typed = "", .becomes = ""},         {.typed = "   ", .becomes = ""},
+        {.typed = "S5..", .becomes = "OUT"},  {.typed = "1\xE3\x81\x82", .becomes = "OUT"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NormalizeTypedDart(c.typed), c.becomes) << '"' << c.typed << '"';
@@ -41,7 +41,7 @@ TEST(TypedDart, BecomesASegmentCodeOutOrNothing) {
 }
 
 class ScoreEntry : public PadTest {
-protected:
+  protected:
     frmDirectInput2& Open(bool autoAdvance = false) {
         host.registerWindow(MainCaption);
         pad = std::make_unique<frmDirectInput2>(host, autoAdvance);

@@ -69,7 +69,8 @@ TEST_F(Pad, KeysGoToAnOpenDialogBeforeTheMainWindow) {
         std::string receiver;
     };
     const Case cases[] = {
-        {.open = {MainCaption, SelectCaption, NameCaption, OptionCaption}, .receiver = OptionCaption},
+        {.open = {MainCaption, SelectCaption, NameCaption, OptionCaption},
+         .receiver = OptionCaption},
         {.open = {MainCaption, SelectCaption, NameCaption}, .receiver = NameCaption},
         {.open = {MainCaption, SelectCaption}, .receiver = SelectCaption},
         {.open = {MainCaption}, .receiver = MainCaption},
@@ -81,8 +82,9 @@ TEST_F(Pad, KeysGoToAnOpenDialogBeforeTheMainWindow) {
         frmDirectInput3 pad(bus);
         pad.btnSegmentD2[1].onClick();
         for (const std::string& caption : c.open) {
-            EXPECT_EQ(bus.keysPosted(caption),
-                      caption == c.receiver ? std::vector<int>{Code(slot::Double(1))} : std::vector<int>{})
+            EXPECT_EQ(bus.keysPosted(caption), caption == c.receiver
+                                                   ? std::vector<int>{Code(slot::Double(1))}
+                                                   : std::vector<int>{})
                 << caption;
         }
     }
