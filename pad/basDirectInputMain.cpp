@@ -67,6 +67,7 @@ void SendPadKey(Form& form, int keySlot, std::initializer_list<Control*> alsoDis
     Host& host = form.host();
     auto enable = [&](bool on) {
         form.root().enabled = on;
+        form.root().waitCursor = !on;
         for (Control* c : alsoDisabled) c->enabled = on;
     };
     enable(false);

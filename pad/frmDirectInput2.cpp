@@ -238,6 +238,7 @@ void frmDirectInput2::SendTypedDarts(int code1, int code2, int code3) {
         btnExit.enabled = on;
         btnPlayerChange.enabled = on;
         root().enabled = on;
+        root().waitCursor = !on;
     };
     enable(false);
     h.doEvents();

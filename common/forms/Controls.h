@@ -82,6 +82,8 @@ public:
     Prop<bool> fontBold{this, false};
     Prop<Align> alignment{this, Align::Left};
     Prop<std::string> toolTip{this};
+    // The mouse pointer shows the hourglass over the control (and what it contains).
+    Prop<bool> waitCursor{this, false};
 
     std::function<void()> onClick;
     std::function<void()> onDblClick;

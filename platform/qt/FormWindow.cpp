@@ -684,6 +684,11 @@ void FormWindow::apply(Item& item) {
     }
     w.setEnabled(c.enabled);
     w.setToolTip(ToQString(c.toolTip));
+    if (c.waitCursor) {
+        w.setCursor(Qt::WaitCursor);
+    } else {
+        w.unsetCursor();
+    }
     w.setPalette(ControlPalette(w.palette(), c));
     place(item);
     switch (c.kind()) {

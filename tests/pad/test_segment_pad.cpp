@@ -42,7 +42,8 @@ TEST_F(Pad, EachButtonSendsItsSlotsKeyToTheMainWindow) {
         bool disabledWhileSending = true;
         host.onPosted = [&](const std::string&, const PostedMessage&) {
             times.push_back(host.nowMs());
-            disabledWhileSending = disabledWhileSending && !pad.root().enabled;
+            disabledWhileSending =
+                disabledWhileSending && !pad.root().enabled && pad.root().waitCursor;
         };
         const std::int64_t start = host.nowMs();
         c.button.onClick();
@@ -55,6 +56,7 @@ TEST_F(Pad, EachButtonSendsItsSlotsKeyToTheMainWindow) {
         EXPECT_EQ(host.nowMs() - start, 650);
         EXPECT_TRUE(disabledWhileSending);
         EXPECT_TRUE(pad.root().enabled);
+        EXPECT_FALSE(pad.root().waitCursor);
         EXPECT_TRUE(pad.fraDirectInput2.enabled);
         EXPECT_TRUE(pad.btnPlayerChg.enabled);
     }
