@@ -36,7 +36,7 @@ using test::WaitUntil;
 
 // A person's pace between two clicks: longer than the pad's own pauses after a key (650 ms),
 // and than the scoring program's hold after a hit plus its quiet time (here 500 + 100 ms).
-constexpr auto kPace = 1000ms;
+constexpr auto kPace = 1200ms;
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
