@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ TEST_F(PadWindows, TheBoardAtEachSizeTakesClicksOnTheSegmentUnderTheMouse) {
     Show(window);
     QWidget* picture = window.widgetFor(pad.imgBoard);
     ASSERT_NE(picture, nullptr);
+    // A caption wider than its button breaks between words.
+    auto* change = qobject_cast<QPushButton*>(window.widgetFor(pad.btnPlayerChg));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->text().replace('\n', ' ').toStdString(), "PLAYER CHANGE / START");
+    EXPECT_TRUE(change->text().contains('\n'));
     struct Aim {
         int x, y;  // twips at full size
         int slot;
