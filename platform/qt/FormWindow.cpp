@@ -407,7 +407,7 @@ FormWindow::FormWindow(kalv::Form& form, QWidget* parent) : QWidget(parent), for
     for (Item& item : items_) apply(item);
     syncedRevision_ = form_.revision();
     // A text box the user clicks into has the focus in the form too.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (qobject_cast<QLineEdit*>(now) == nullptr) return;
         for (const Item& item : items_) {
             if (item.widget != now || form_.focus() == item.control) continue;
@@ -575,7 +575,11 @@ void FormWindow::sync() {
     }
 }
 
-FormWindow::~FormWindow() { leaveBus(); }
+FormWindow::~FormWindow() {
+    // Widgets going away with the window move the focus; the items are gone by then.
+    disconnect(focusWatch_);
+    leaveBus();
+}
 
 void FormWindow::joinBus(kalv::bus::WindowBus& bus) {
     bus_ = &bus;

@@ -106,6 +106,7 @@ private:
     QSize designSize_;  // the form's size the window was last made for
     QPoint place_{-1, -1};  // the screen position last applied, for a placed form
     const kalv::Control* focusShown_ = nullptr;
+    QMetaObject::Connection focusWatch_;
     bool unloaded_ = false;
     kalv::bus::WindowBus* bus_ = nullptr;
     std::string busCaption_;  // the caption last registered, or tried
