@@ -215,7 +215,11 @@ void frmDirectInput2::btnSendCommand_Click() {
             continue;
         }
         codes[i - 1] = CodeOfName(text);
-        if (codes[i - 1] == 0) return;
+        // A segment the key map gives no key cannot be sent; the round stays to be corrected.
+        if (codes[i - 1] == 0) {
+            host().beep();
+            return;
+        }
     }
     SendTypedDarts(codes[0], codes[1], codes[2]);
     for (int i = 1; i <= 3; ++i) txtScore[i].caption = "";

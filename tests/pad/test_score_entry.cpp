@@ -163,11 +163,13 @@ TEST_F(ScoreEntry, NothingIsSentWithoutAFirstDartOrWithAnUnmappedOne) {
     w.txtScore[2].caption = "T20";
     w.btnSendCommand_Click();
     EXPECT_EQ(w.txtScore[2].caption.get(), "T20");
+    EXPECT_EQ(host.beeps, 0);
 
     w.txtScore[1].caption = "T20";
     w.txtScore[3].caption = "D20";  // no key in this map
     w.btnSendCommand_Click();
     EXPECT_TRUE(host.posted(MainCaption).empty());
+    EXPECT_EQ(host.beeps, 1) << "the refusal is heard";
     EXPECT_EQ(w.txtScore[1].caption.get(), "T20");
     EXPECT_EQ(host.nowMs(), 0);
 }
