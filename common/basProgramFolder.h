@@ -18,13 +18,13 @@ std::filesystem::path ProgramPath(std::string_view relative);
 // The same lookup below any folder.
 std::filesystem::path ResolveBelow(const std::filesystem::path& folder, std::string_view relative);
 
+// The folder of the running program (the current folder when it cannot be told).
+std::filesystem::path ExecutableFolder();
+
 // Where the program folder is: $KALVENDO_HOME when set; else the executable's folder when it
 // holds KALVENDO.ini (a portable install); else $XDG_DATA_HOME/kalvendo
 // (~/.local/share/kalvendo).
 std::filesystem::path LocateProgramFolder(const std::filesystem::path& executableFolder);
-
-// The folder of the running program, where the other programs are too.
-std::filesystem::path ExecutableFolder();
 
 // Brings the bundled defaults into the program folder: every default file the folder lacks is
 // copied (so files added by an update arrive too); nothing that exists, in any letter case, is

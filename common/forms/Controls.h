@@ -82,9 +82,13 @@ public:
     Prop<bool> fontBold{this, false};
     Prop<Align> alignment{this, Align::Left};
     Prop<std::string> toolTip{this};
+    // The mouse pointer shows the hourglass over the control (and what it contains).
+    Prop<bool> waitCursor{this, false};
 
     std::function<void()> onClick;
     std::function<void()> onDblClick;
+    std::function<void()> onGotFocus;
+    std::function<void()> onLostFocus;
 
     void move(int l, int t, int w, int h);
     bool isShown() const;  // visible itself and in every container
@@ -134,6 +138,7 @@ public:
 class TextBox : public Control {
 public:
     TextBox(Form* form, std::string name, int index = -1);
+    Prop<int> maxLength{this, 0};  // 0: no limit
     // The user changed the text.
     std::function<void()> onChange;
 };
@@ -162,6 +167,10 @@ public:
     Prop<std::string> picture{this};  // image file, empty for none
     Prop<std::vector<DrawOp>> drawing{this};
     Prop<bool> border{this, false};
+    // The mouse over the box at (x, y) twips from its top-left corner; the button as Windows
+    // numbers them (1 left, 2 right, 4 middle), 0 while moving with none pressed.
+    std::function<void(int button, int x, int y)> onMouseMove;
+    std::function<void(int button, int x, int y)> onMouseUp;
 };
 
 // Where a movie plays. Media commands name it by its handle.

@@ -5,13 +5,22 @@
 namespace kalv {
 
 Form::Form(Host& host, std::string name, int width, int height)
-    : host_(host), name_(name), width_(width), height_(height), root_(this, name) {
+    : host_(host), name_(name), root_(this, name) {
     root_.move(0, 0, width, height);
 }
 
 Form::~Form() { host_.formDestroyed(*this); }
 
 void Form::Close() { host_.closeForm(*this); }
+
+void Form::SetFocus(Control* control) {
+    if (control == focus_) return;
+    Control* lost = focus_;
+    focus_ = control;
+    nextRevision();
+    if (lost != nullptr && lost->onLostFocus) lost->onLostFocus();
+    if (focus_ == control && control != nullptr && control->onGotFocus) control->onGotFocus();
+}
 
 std::vector<Timer*> Form::timers() const {
     std::vector<Timer*> result;

@@ -22,9 +22,23 @@ public:
     const std::string& name() const { return name_; }
     Host& host() const { return host_; }
 
-    // Design size in twips; renderers scale it to the window.
-    int width() const { return width_; }
-    int height() const { return height_; }
+    // Design size in twips; renderers scale it to the window. A form may change it (a window
+    // that offers several sizes); the renderer then resizes its window to match.
+    int width() const { return root_.width; }
+    int height() const { return root_.height; }
+
+    // How the window sits on the desktop; read once, when its window is made.
+    struct WindowStyle {
+        bool topmost = false;
+        // False: clicks on the window never take the keyboard focus from the window that has it.
+        bool takesFocus = true;
+        bool inTaskbar = true;
+        bool closeButton = true;
+        bool minMaxButtons = true;
+        // The root's left and top (twips) place the window on the screen.
+        bool placed = false;
+    };
+    WindowStyle windowStyle;
 
     // The window itself: caption, background colour and picture. It is controls()[0].
     PictureBox& root() { return root_; }
@@ -45,13 +59,21 @@ public:
     // Closes the form's window (ends a modal showing).
     void Close();
 
+    // The control with the keyboard focus, as the form sees it; null for the window itself.
+    Control* focus() const { return focus_; }
+    // Moves the focus: the control that had it hears onLostFocus, then the new one onGotFocus.
+    void SetFocus(Control* control);
+
     // Window events, as the renderer or a test delivers them. Key codes are virtual-key numbers.
     std::function<void(int keyCode, int shift)> onKeyDown;
     std::function<void(int keyCode, int shift)> onKeyUp;
     std::function<void()> onDblClick;
     // The window was shown for the first time.
     std::function<void()> onActivate;
-    // The window is closing (by its user, a close request, or the program ending).
+    // The window is about to close (by its user, a close request, or the program ending); it
+    // can still be found on the window bus.
+    std::function<void()> onQueryUnload;
+    // The window is closing, gone from the bus.
     std::function<void()> onUnload;
     // A property changed: the renderer brings its window up to date on its own time.
     std::function<void()> onChange;
@@ -59,10 +81,9 @@ public:
 private:
     Host& host_;
     std::string name_;
-    int width_;
-    int height_;
     std::uint64_t revision_ = 0;
     std::vector<Control*> controls_;
+    Control* focus_ = nullptr;
     PictureBox root_;
 };
 

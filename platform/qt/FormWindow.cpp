@@ -60,6 +60,30 @@ QString ButtonText(const std::string& caption) {
     return text;
 }
 
+// A caption line too wide for its button breaks between words, as buttons on Windows did.
+QString FittedButtonText(const QString& text, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    const int room = width - metrics.averageCharWidth();
+    QStringList lines;
+    for (const QString& line : text.split('\n')) {
+        if (metrics.horizontalAdvance(line) <= room) {
+            lines << line;
+            continue;
+        }
+        QString fitted;
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+            if (fitted.isEmpty() || metrics.horizontalAdvance(fitted + ' ' + word) <= room) {
+                fitted += (fitted.isEmpty() ? "" : " ") + word;
+            } else {
+                lines << fitted;
+                fitted = word;
+            }
+        }
+        lines << fitted;
+    }
+    return lines.join('\n');
+}
+
 // Forms name Windows fonts; CJK fonts stand in (fixed pitch where a fixed-pitch one is named).
 // IPA's single face comes first: bold is drawn from it too, where the larger collection would
 // load a second file of its size before the first paint.
@@ -381,10 +405,23 @@ FormWindow::FormWindow(kalv::Form& form, QWidget* parent)
     setAutoFillBackground(true);
     // The board's keys arrive as key presses; an input method would compose them instead.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    applyWindowStyle();
+    designSize_ = QSize(form_.width(), form_.height());
     createWidgets();
     relayout();
     for (Item& item : items_) apply(item);
     syncedRevision_ = form_.revision();
+    // A text box the user clicks into has the focus in the form too.
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (qobject_cast<QLineEdit*>(now) == nullptr) return;
+        for (const Item& item : items_) {
+            if (item.widget != now || form_.focus() == item.control) continue;
+            focusShown_ = item.control;
+            form_.SetFocus(item.control);
+            sync();
+            return;
+        }
+    });
     // The window sees every key before any of its widgets.
     qApp->installEventFilter(this);
     form_.onChange = [this] { scheduleSync(); };
@@ -403,6 +440,53 @@ void FormWindow::scheduleSync() {
             sync();
         },
         Qt::QueuedConnection);
+}
+
+void FormWindow::applyWindowStyle() {
+    const kalv::Form::WindowStyle& style = form_.windowStyle;
+    Qt::WindowFlags flags = windowFlags();
+    if (style.topmost) flags |= Qt::WindowStaysOnTopHint;
+    if (!style.takesFocus) flags |= Qt::WindowDoesNotAcceptFocus;
+    if (!style.inTaskbar) flags |= Qt::Tool;
+    if (!style.closeButton || !style.minMaxButtons) {
+        flags &= ~(Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (style.closeButton) flags |= Qt::WindowCloseButtonHint;
+        if (style.minMaxButtons) flags |= Qt::WindowMinMaxButtonsHint;
+    }
+    setWindowFlags(flags);
+    // A window that must not take the focus does not take it by appearing either.
+    if (!style.takesFocus || style.topmost) setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+// A form that changed its design size gets a window of the new size at the design scale; a
+// placed form's window goes where the root's left and top say.
+void FormWindow::placeWindow() {
+    const QSize design(form_.width(), form_.height());
+    if (design != designSize_) {
+        designSize_ = design;
+        resize(InitialWindowSize(form_));
+    }
+    const kalv::Control& root = form_.root();
+    const QPoint place(static_cast<int>(std::lround(root.left / 15.0)),
+                       static_cast<int>(std::lround(root.top / 15.0)));
+    if (form_.windowStyle.placed && place != place_) {
+        place_ = place;
+        move(place);
+    }
+}
+
+void FormWindow::syncFocus() {
+    if (form_.focus() == focusShown_) return;
+    focusShown_ = form_.focus();
+    QWidget* widget = focusShown_ != nullptr ? widgetFor(*focusShown_) : nullptr;
+    if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+        widget->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* typing = focusWidget(); qobject_cast<QLineEdit*>(typing) != nullptr) {
+        // Typing goes into no box while the form's focus is elsewhere.
+        typing->clearFocus();
+    }
 }
 
 void FormWindow::createWidgets() {
@@ -476,8 +560,13 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
         }
         case kalv::ControlKind::Frame:
             return new FrameWidget(&canvas);
-        case kalv::ControlKind::PictureBox:
-            return new PictureWidget(&canvas);
+        case kalv::ControlKind::PictureBox: {
+            auto* picture = new PictureWidget(&canvas);
+            // Moves without a button pressed are reported only to a box that wants them.
+            picture->setMouseTracking(
+                static_cast<bool>(static_cast<kalv::PictureBox&>(c).onMouseMove));
+            return picture;
+        }
         case kalv::ControlKind::MovieBox:
             return new QVideoWidget(&canvas);
         case kalv::ControlKind::Timer:
@@ -499,10 +588,15 @@ void FormWindow::sync() {
         ++updatesApplied_;
     }
     syncedRevision_ = form_.revision();
+    syncFocus();
     inbox_.follow(form_.root().caption.get());
 }
 
-FormWindow::~FormWindow() { form_.onChange = nullptr; }
+FormWindow::~FormWindow() {
+    form_.onChange = nullptr;
+    // Widgets going away with the window move the focus; the items are gone by then.
+    disconnect(focusWatch_);
+}
 
 void FormWindow::joinBus(kalv::bus::WindowBus& bus) {
     inbox_.join(bus, form_.root().caption.get());
@@ -528,6 +622,8 @@ void FormWindow::deliver(const kalv::bus::BusMessage& message) {
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
+        // The window is still whole, and on the bus, while the form takes its leave.
+        if (form_.onQueryUnload) form_.onQueryUnload();
         unloaded_ = true;
         // Nothing more reaches a form that is unloading.
         inbox_.close();
@@ -543,6 +639,7 @@ void FormWindow::apply(Item& item) {
     QWidget& w = *item.widget;
     if (&c == &form_.root()) {
         setWindowTitle(ToQString(c.caption));
+        placeWindow();
         // The margins around the scaled form take the form's colour.
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, ToQColor(c.backColor));
@@ -554,6 +651,11 @@ void FormWindow::apply(Item& item) {
     }
     w.setEnabled(c.enabled);
     w.setToolTip(ToQString(c.toolTip));
+    if (c.waitCursor) {
+        w.setCursor(Qt::WaitCursor);
+    } else {
+        w.unsetCursor();
+    }
     w.setPalette(ControlPalette(w.palette(), c));
     place(item);
     switch (c.kind()) {
@@ -565,7 +667,7 @@ void FormWindow::apply(Item& item) {
             break;
         }
         case kalv::ControlKind::Button:
-            static_cast<QPushButton&>(w).setText(ButtonText(c.caption));
+            // place() has set its text, fitted to its size.
             break;
         case kalv::ControlKind::CheckBox: {
             auto& check = static_cast<QCheckBox&>(w);
@@ -586,6 +688,8 @@ void FormWindow::apply(Item& item) {
             auto& edit = static_cast<QLineEdit&>(w);
             // Setting the same text again would move the cursor while the user types.
             if (edit.text() != ToQString(c.caption)) edit.setText(ToQString(c.caption));
+            const int maxLength = static_cast<const kalv::TextBox&>(c).maxLength;
+            edit.setMaxLength(maxLength > 0 ? maxLength : 32767);
             edit.setAlignment((ToQtAlignment(c.alignment) & Qt::AlignHorizontal_Mask) |
                               Qt::AlignVCenter);
             break;
@@ -616,6 +720,10 @@ void FormWindow::place(const Item& item) {
         w.setGeometry(TwipRect(c.left, c.top, c.width, c.height, pixelsPerTwip_));
     }
     w.setFont(ControlFont(c, pixelsPerTwip_));
+    if (c.kind() == kalv::ControlKind::Button) {
+        static_cast<QPushButton&>(w).setText(
+            FittedButtonText(ButtonText(c.caption), w.font(), w.width()));
+    }
     if (c.kind() == kalv::ControlKind::PictureBox) {
         static_cast<PictureWidget&>(w).setScale(pixelsPerTwip_);
     }
@@ -675,6 +783,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
             if (passingToTextBox_) return false;
             if (ownsKeyTarget(watched)) return handleKey(static_cast<QKeyEvent&>(*event));
             break;
+        case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -723,9 +832,36 @@ void FormWindow::passToTextBox(const QKeyEvent& event) {
     passingToTextBox_ = false;
 }
 
+namespace {
+
+// Windows numbers the mouse buttons 1 (left), 2 (right) and 4 (middle).
+int MouseButtons(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+}  // namespace
+
+// Moves and releases over a picture box that wants them, with the position in twips.
+bool FormWindow::pictureMouse(kalv::PictureBox& box, QWidget& widget, QMouseEvent& mouse) {
+    const bool move = mouse.type() == QEvent::MouseMove;
+    const auto& handler = move ? box.onMouseMove : box.onMouseUp;
+    if (!handler || (!move && mouse.type() != QEvent::MouseButtonRelease)) return false;
+    if (!widget.isEnabled()) return move;
+    const QPointF at = mouse.position() / pixelsPerTwip_;
+    handler(MouseButtons(move ? mouse.buttons() : mouse.button()),
+            static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())));
+    sync();
+    return move;
+}
+
 bool FormWindow::handleMouse(kalv::Control& control, QWidget& widget, QEvent& event) {
     auto& mouse = static_cast<QMouseEvent&>(event);
-    if (mouse.button() != Qt::LeftButton) return false;
+    if (control.kind() == kalv::ControlKind::PictureBox &&
+        pictureMouse(static_cast<kalv::PictureBox&>(control), widget, mouse)) {
+        return true;
+    }
+    if (event.type() == QEvent::MouseMove || mouse.button() != Qt::LeftButton) return false;
     // Handled here so the press never reaches the container underneath.
     if (!widget.isEnabled()) return true;
     switch (event.type()) {
@@ -752,6 +888,8 @@ bool FormWindow::handleMouse(kalv::Control& control, QWidget& widget, QEvent& ev
 }
 
 void FormWindow::click(kalv::Control& control) {
+    // Clicking a control that can hold the focus gives it the focus first, as on Windows.
+    if (!ClickedByMouseEvents(control.kind())) form_.SetFocus(&control);
     if (control.kind() == kalv::ControlKind::CheckBox) {
         auto& check = static_cast<kalv::CheckBox&>(control);
         check.value = !check.value;

@@ -15,6 +15,8 @@
 #include "forms/Form.h"
 #include "qt/BusInbox.h"
 
+class QMouseEvent;
+
 namespace kalv::qt {
 
 // The form's design size in pixels, shrunk in proportion when the screen is smaller.
@@ -57,7 +59,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Runs the form's onUnload once, after the window has left the bus.
+    // Runs the form's onQueryUnload, then its onUnload once the window has left the bus; once.
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -68,6 +70,9 @@ private:
         std::uint64_t syncedRevision;
     };
 
+    void applyWindowStyle();
+    void placeWindow();
+    void syncFocus();
     void createWidgets();
     QWidget* makeWidget(kalv::Control& control, QWidget& canvas);
     void apply(Item& item);
@@ -77,6 +82,7 @@ private:
     bool handleKey(QKeyEvent& event);
     void passToTextBox(const QKeyEvent& event);
     bool handleMouse(kalv::Control& control, QWidget& widget, QEvent& event);
+    bool pictureMouse(kalv::PictureBox& box, QWidget& widget, QMouseEvent& mouse);
     void click(kalv::Control& control);
     void dblClick(kalv::Control& control);
     void scheduleSync();
@@ -93,6 +99,10 @@ private:
     bool passingToTextBox_ = false;
     bool syncScheduled_ = false;
     bool activated_ = false;
+    QSize designSize_;  // the form's size the window was last made for
+    QPoint place_{-1, -1};  // the screen position last applied, for a placed form
+    const kalv::Control* focusShown_ = nullptr;
+    QMetaObject::Connection focusWatch_;
     bool unloaded_ = false;
     BusInbox inbox_;
 };

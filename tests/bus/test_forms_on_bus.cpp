@@ -114,6 +114,10 @@ TEST_F(FormsOnTheBus, ACloseRequestClosesTheWindowAsItsUserWouldAndUnloadsOnce) 
     host.attach(window);
     host.publish(window);
     window.show();
+    bool foundBeforeUnload = false;
+    form.onQueryUnload = [&] {
+        foundBeforeUnload = static_cast<bool>(companion.FindWindowByCaption("Closing"));
+    };
     bool stillFoundInUnload = true;
     form.onUnload = [&] {
         ++form.unloads;
@@ -126,6 +130,7 @@ TEST_F(FormsOnTheBus, ACloseRequestClosesTheWindowAsItsUserWouldAndUnloadsOnce) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
     QCoreApplication::processEvents();
     EXPECT_EQ(form.unloads, 1);
+    EXPECT_TRUE(foundBeforeUnload) << "a last word to another program finds the window whole";
     EXPECT_FALSE(stillFoundInUnload) << "the window leaves the bus before its form unloads";
     EXPECT_TRUE(log.empty()) << "nothing reaches a closed window";
     EXPECT_FALSE(companion.FindWindowByCaption("Closing"));

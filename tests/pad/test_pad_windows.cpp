@@ -1,0 +1,143 @@
+// The pad's windows as the renderer shows them: window flags, the board picture at each size
+// under real mouse events, typing into the score boxes. Screenshots go to the test's temp folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <string>
+#include <vector>
+
+#include "PadFixture.h"
+#include "basBoardPicture.h"
+#include "frmDirectInput.h"
+#include "frmDirectInput2.h"
+#include "frmDirectInput3.h"
+#include "qt/FormWindow.h"
+
+namespace kalv::test {
+namespace {
+
+using qt::FormWindow;
+
+class PadWindows : public PadTest {
+  protected:
+    void SetUp() override {
+        PadTest::SetUp();
+        host.registerWindow(MainCaption);
+    }
+
+    static void Show(FormWindow& window) {
+        window.resize(qt::InitialWindowSize(window.form()));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.form().onActivate();
+        window.sync();
+    }
+
+    static void Save(QWidget& window, const std::string& name) {
+        window.grab().save(QString::fromStdString(::testing::TempDir() + name + ".png"));
+    }
+};
+
+TEST_F(PadWindows, StayOnTopOutOfTheTaskBarAndOnlyTheTypedOneTakesTheFocus) {
+    frmDirectInput3 buttons(host);
+    frmDirectInput board(host);
+    frmDirectInput2 entry(host, false);
+    struct Case {
+        Form& form;
+        bool takesFocus;
+        bool closeButton;
+    };
+    const Case cases[] = {{.form = buttons, .takesFocus = false, .closeButton = true},
+                          {.form = board, .takesFocus = false, .closeButton = false},
+                          {.form = entry, .takesFocus = true, .closeButton = false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form.name());
+        FormWindow window(c.form);
+        const Qt::WindowFlags flags = window.windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+        EXPECT_EQ(flags.testFlag(Qt::WindowDoesNotAcceptFocus), !c.takesFocus);
+        EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.closeButton);
+        EXPECT_EQ(window.pos(), QPoint(0, 768 - c.form.height() / 15));
+        Show(window);
+        EXPECT_EQ(window.windowTitle().toStdString(), PadCaption);
+        Save(window, "pad-" + c.form.name());
+    }
+}
+
+TEST_F(PadWindows, TheBoardAtEachSizeTakesClicksOnTheSegmentUnderTheMouse) {
+    frmDirectInput pad(host);
+    FormWindow window(pad);
+    Show(window);
+    QWidget* picture = window.widgetFor(pad.imgBoard);
+    ASSERT_NE(picture, nullptr);
+    // A caption wider than its button breaks between words.
+    auto* change = qobject_cast<QPushButton*>(window.widgetFor(pad.btnPlayerChg));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->text().replace('\n', ' ').toStdString(), "PLAYER CHANGE / START");
+    EXPECT_TRUE(change->text().contains('\n'));
+    struct Aim {
+        int x, y;  // twips at full size
+        int slot;
+    };
+    const Aim aims[] = {{.x = 3600, .y = 2175, .slot = slot::Treble(20)},
+                        {.x = 5850, .y = 3555, .slot = slot::Double(6)},
+                        {.x = 3645, .y = 3595, .slot = slot::DBL},
+                        {.x = 3600, .y = 5385, .slot = slot::Single(3)}};
+    for (int size = 0; size <= 3; ++size) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const int k = size + 1;
+        EXPECT_EQ(window.size(), QSize(7200 / k / 15, 7200 / k / 15));
+        EXPECT_EQ(picture->size(), window.size());
+        for (const Aim& aim : aims) {
+            const QPoint at(aim.x / k / 15, aim.y / k / 15);
+            const std::size_t before = host.keysPosted(MainCaption).size();
+            QTest::mouseMove(picture, at);
+            QTest::mouseClick(picture, Qt::LeftButton, {}, at);
+            const std::vector<int> keys = host.keysPosted(MainCaption);
+            ASSERT_EQ(keys.size(), before + 1) << KeySlotName(aim.slot);
+            EXPECT_EQ(keys.back(), Code(aim.slot)) << KeySlotName(aim.slot);
+        }
+        QTest::mouseMove(picture, QPoint(3600 / k / 15, 2175 / k / 15));
+        window.sync();
+        Save(window, "pad-board-size" + std::to_string(size));
+        // The highlight of treble 20 is drawn in yellow where the pointer is.
+        const QImage shot = window.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(3600 / k / 15, 2220 / k / 15), QColor(Qt::yellow));
+        QTest::mouseClick(window.widgetFor(pad.btnChgSize), Qt::LeftButton);
+        window.sync();
+    }
+    EXPECT_EQ(pad.iBoardSize, 0);
+}
+
+TEST_F(PadWindows, TypingGoesIntoTheFocusedBoxAndMovesOn) {
+    frmDirectInput2 pad(host, true);
+    FormWindow window(pad);
+    Show(window);
+    auto* first = qobject_cast<QLineEdit*>(window.widgetFor(pad.txtScore[1]));
+    auto* second = qobject_cast<QLineEdit*>(window.widgetFor(pad.txtScore[2]));
+    ASSERT_NE(first, nullptr);
+    window.activateWindow();
+    EXPECT_TRUE(first->hasFocus());
+    QTest::keyClicks(&window, "t9");
+    QTest::keyClick(&window, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(pad.txtScore[1].caption.get(), "T09");
+    EXPECT_EQ(first->text(), "T09");
+    EXPECT_TRUE(second->hasFocus());
+    // A click into a box moves the form's focus too, completing the box left.
+    QTest::keyClicks(&window, "1");
+    QTest::mouseClick(window.widgetFor(pad.txtScore[3]), Qt::LeftButton);
+    EXPECT_EQ(pad.focus(), &pad.txtScore[3]);
+    EXPECT_EQ(pad.txtScore[2].caption.get(), "OUT");
+    Save(window, "pad-score-entry-typed");
+}
+
+}  // namespace
+}  // namespace kalv::test
