@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "qt/QtHost.h"
+#include "qt/QtSound.h"
 
 namespace kalv::qt {
 namespace {
@@ -326,6 +327,45 @@ TEST(QtHostSound, SoundsThatCannotPlayAreSkippedAtOnce) {
     host.stopSound();
     EXPECT_EQ(host.openMovie(folder + "/missing.mp4"), nullptr);
     EXPECT_EQ(host.openMovie(folder + "/folder.wav"), nullptr);
+}
+
+}  // namespace
+}  // namespace kalv::qt
+
+namespace kalv::qt {
+namespace {
+
+// A held sound lasts as long as its file says.
+TEST(QtHostSound, WavLengthFromItsHeader) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    auto wav = [&](const std::string& name, std::uint32_t byteRate, std::uint32_t dataBytes, bool extraChunk) {
+        std::string bytes("RIFF\0\0\0\0WAVE", 12);
+        auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        if (extraChunk) {
+            bytes += "LIST";
+            u32(3);
+            bytes += std::string("abc\0", 4);  // odd size, padded
+        }
+        bytes += "fmt ";
+        u32(16);
+        bytes += std::string("\x01\x00\x01\x00", 4);
+        u32(byteRate / 2);
+        u32(byteRate);
+        bytes += std::string("\x02\x00\x10\x00", 4);
+        bytes += "data";
+        u32(dataBytes);
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+        return std::filesystem::path(folder + "/" + name);
+    };
+    EXPECT_EQ(WavLengthMs(wav("one-second.wav", 44100, 44100, false)), 1000);
+    EXPECT_EQ(WavLengthMs(wav("with-list.wav", 44100, 13230, true)), 300);
+    EXPECT_EQ(WavLengthMs(wav("no-rate.wav", 0, 1000, false)), -1);
+    std::ofstream(folder + "/song.ogg", std::ios::binary) << "OggS";
+    EXPECT_EQ(WavLengthMs(folder + "/song.ogg"), -1);
+    EXPECT_EQ(WavLengthMs(folder + "/missing.wav"), -1);
 }
 
 }  // namespace
