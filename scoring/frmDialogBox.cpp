@@ -35,6 +35,8 @@ frmDialogBox::frmDialogBox(Host& host) : Form(host, "frmDialogBox", 4560, 1740) 
     txtRound.visible = false;
     chkValue.visible = false;
     onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
+    // A key of the board acts as its segment or button only, never also as a typed digit.
+    isBoardKey = [](int keyCode) { return Keys().IsBoardKey(keyCode); };
 }
 
 void frmDialogBox::SetupDialog(const std::string& strCaption, const std::string& strMessage,

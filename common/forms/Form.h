@@ -49,6 +49,9 @@ public:
     std::function<void()> onActivate;
     // The window is closing (by its user, a close request, or the program ending).
     std::function<void()> onUnload;
+    // Keys that stand for a board's segments and buttons: the form's handlers act on them, and
+    // a text box on the form never types them. Null when any key may be typed.
+    std::function<bool(int keyCode)> isBoardKey;
 
 private:
     Host& host_;

@@ -744,7 +744,8 @@ bool FormWindow::handleKey(QKeyEvent& event) {
         // The text box edits what the form left in it.
         sync();
     }
-    passToTextBox(event);
+    const int code = VirtualKey(event.key(), event.modifiers());
+    if (!form_.isBoardKey || !form_.isBoardKey(code)) passToTextBox(event);
     return true;
 }
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -11,6 +13,7 @@
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "basProgramFolder.h"
+#include "basVersionInfo.h"
 
 #include <filesystem>
 #include "cricket/CricketBoard.h"
@@ -195,6 +198,33 @@ TEST_F(RenderedMainWindow, ZeroOneBoardIsTidy) {
     Dart(Qt::Key_Backslash);
     ExpectTidyBoard(window, form);
     window.grab().save(QString::fromStdString(::testing::TempDir() + "zero-one-501.png"));
+}
+
+// The singles 1..10 are the digit keys of the shipped key map: in the round chooser they step
+// the count and type nothing; a key the map leaves free still types.
+TEST_F(RenderedMainWindow, RoundChooserTakesABoardKeyOnlyAsItsButton) {
+    frmDialogBox& dialog = form.frmDialog;
+    dialog.SetupRoundDialog(SelectCaption, "4 ～ 30 ROUND", 15, 30, 4);
+    FormWindow chooser(dialog);
+    chooser.show();
+    chooser.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+    auto* edit = qobject_cast<QLineEdit*>(chooser.widgetFor(dialog.txtRound));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+
+    QTest::keyClick(&chooser, Qt::Key_3);  // S03: -10
+    chooser.sync();
+    EXPECT_EQ(dialog.txtRound.caption.get(), "5");
+    EXPECT_EQ(edit->text(), "5");
+    QTest::keyClick(&chooser, Qt::Key_6);  // S06: +1
+    chooser.sync();
+    EXPECT_EQ(dialog.txtRound.caption.get(), "6");
+    EXPECT_EQ(edit->text(), "6");
+
+    QTest::keyClick(&chooser, Qt::Key_2, Qt::KeypadModifier);  // in no slot of the map
+    chooser.sync();
+    EXPECT_EQ(dialog.txtRound.caption.get(), "62");
 }
 
 TEST_F(RenderedMainWindow, IdleWindowDoesNoWork) {
