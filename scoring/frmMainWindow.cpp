@@ -50,7 +50,7 @@ void frmMainWindow::Layout() {
     lblMessage.caption = "READY";
     lblDebug.move(240, 10980, 2160, 360);
     Style(lblDebug, colors::Gray, colors::Black, 9, Align::Left, false);
-    lblTime.move(2520, 10980, 4200, 360);
+    lblTime.move(2520, 10980, 3900, 360);
     Style(lblTime, colors::Gray, colors::Black, 9, Align::Left, false);
 
     // Small buttons of the bottom bar: menu, hand entry, tally tool, help.
@@ -74,10 +74,11 @@ void frmMainWindow::Layout() {
         left += 660;
     }
 
-    // Kept on the result screen, so the board stays until START.
+    // Kept on the result screen, so the board stays until START: beside the small buttons,
+    // short of the game-change arrows.
     chkStatsHold.caption = "STATS Display Hold";
-    chkStatsHold.move(6240, 10620, 2400, 420);
-    Style(chkStatsHold, colors::White, colors::Black, 11, Align::Left, false);
+    chkStatsHold.move(6480, 10620, 2220, 420);
+    Style(chkStatsHold, colors::White, colors::Black, 10, Align::Left, false);
     chkStatsHold.visible = false;
 
     btnStart.caption = "START  /\r\nPLAYER CHANGE";

@@ -15,7 +15,9 @@
 #include "basProgramFolder.h"
 #include "basVersionInfo.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include "cricket/CricketBoard.h"
 #include "frmMainWindow.h"
 #include "qt/FormWindow.h"
@@ -75,6 +77,57 @@ protected:
     }
 };
 
+// A control that a later (so higher) picture box or frame of its container hides whole is out
+// of sight, as the menu's player frame is under the result screen's board.
+bool Covered(FormWindow& window, const Form& form, const Control& c) {
+    const auto& all = form.controls();
+    const QRect rect = window.widgetFor(c)->geometry();
+    for (auto it = std::find(all.begin(), all.end(), &c) + 1; it != all.end(); ++it) {
+        const Control& above = **it;
+        const bool opaque = above.kind() == ControlKind::PictureBox || above.kind() == ControlKind::Frame;
+        if (opaque && above.parent == c.parent && above.isShown() &&
+            window.widgetFor(above)->geometry().contains(rect)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every visible caption fits its control, and no two visible controls in one container overlap
+// (an empty label that shows no background takes no room).
+void ExpectTidyScreen(FormWindow& window, Form& form) {
+    window.sync();
+    std::vector<std::tuple<const Control*, QRect, std::string>> boxes;
+    for (Control* c : form.controls()) {
+        if (c == &form.root() || c->kind() == ControlKind::Timer || !c->isShown()) continue;
+        QWidget* widget = window.widgetFor(*c);
+        ASSERT_NE(widget, nullptr) << c->name();
+        if (Covered(window, form, *c)) continue;
+        const std::string name = c->name() + "(" + std::to_string(c->index()) + ")";
+        const QRect rect = widget->geometry();
+        QString text;
+        int room = rect.width();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            if (text.isEmpty() && !label->autoFillBackground()) continue;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+            // A check box or option button gives its mark about an em.
+            if (c->kind() != ControlKind::Button) room -= widget->font().pixelSize();
+        }
+        const QFontMetrics metrics(widget->font());
+        for (const QString& line : text.split('\n')) {
+            EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), room)
+                << name << " cut: " << line.toStdString();
+        }
+        for (const auto& [other, otherRect, otherName] : boxes) {
+            if (other->parent != c->parent) continue;
+            EXPECT_FALSE(rect.intersects(otherRect)) << name << " overlaps " << otherName;
+        }
+        boxes.emplace_back(c, rect, name);
+    }
+}
+
 TEST_F(RenderedMainWindow, SpaceBarStartsChangesAndTheLabelsFollow) {
     EXPECT_FALSE(Shown(form.picBackFrame));
     Space();
@@ -128,30 +181,17 @@ TEST_F(RenderedMainWindow, KeysOfTheShippedKeyMapPlayA301) {
     EXPECT_EQ(Text(form.lblFooter), "PLAYER1 WINS!!  6 DARTS");
     EXPECT_EQ(Text(form.lblCount[3]), "DOUBLE 2");
     EXPECT_EQ(Text(form.lblDebug), "KeyCode:83");
+    // The result screen keeps the board, with STATS Display Hold beside the buttons.
+    EXPECT_TRUE(Shown(form.chkStatsHold));
+    ExpectTidyScreen(window, form);
+    window.grab().save(QString::fromStdString(::testing::TempDir() + "result-301.png"));
 }
 
-// Every visible label's text fits its box, and no two visible boxes of the board overlap.
-void ExpectTidyBoard(FormWindow& window, frmMainWindow& form) {
-    window.sync();
-    std::vector<std::pair<QRect, std::string>> boxes;
-    for (Control* c : form.controls()) {
-        if (c->parent != &form.picBackFrame || !c->isShown()) continue;
-        QWidget* widget = window.widgetFor(*c);
-        ASSERT_NE(widget, nullptr) << c->name();
-        const QRect rect = widget->geometry();
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            const QFontMetrics metrics(label->font());
-            for (const QString& line : label->text().split('\n')) {
-                EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), rect.width())
-                    << c->name() << "(" << c->index() << ") cut: " << line.toStdString();
-            }
-            if (label->text().isEmpty() && !label->autoFillBackground()) continue;
-        }
-        const std::string name = c->name() + "(" + std::to_string(c->index()) + ")";
-        for (const auto& [other, otherName] : boxes) {
-            EXPECT_FALSE(rect.intersects(other)) << name << " overlaps " << otherName;
-        }
-        boxes.emplace_back(rect, name);
+TEST_F(RenderedMainWindow, MenuOfEveryGameIsTidy) {
+    for (int position = 1; position <= GameMenu::kLast; ++position) {
+        SCOPED_TRACE(form.lblGameType.caption.get());
+        ExpectTidyScreen(window, form);
+        form.SelectGame(select::NextGame);
     }
 }
 
@@ -172,14 +212,14 @@ TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
         Dart(Qt::Key_Backslash);  // T20
         Dart(Qt::Key_Minus);      // outer bull
         Dart(Qt::Key_Equal);      // inner bull
-        ExpectTidyBoard(window, form);
+        ExpectTidyScreen(window, form);
         window.grab().save(QString::fromStdString(folderForShots + "cricket-" +
                                                   std::to_string(players) + "-players.png"));
         host.advance(form.settings.BUSYTIME);
         QTest::keyClick(&window, Qt::Key_Return);
         ASSERT_EQ(form.g.iCurPlayer, 2);
         EXPECT_EQ(CricketBoardOf(form).fraTempMarks.left.get(), players == 2 ? 12120 : 120);
-        ExpectTidyBoard(window, form);
+        ExpectTidyScreen(window, form);
     }
 }
 
@@ -196,7 +236,7 @@ TEST_F(RenderedMainWindow, DoubledAmpersandShowsOnce) {
 TEST_F(RenderedMainWindow, ZeroOneBoardIsTidy) {
     Space();
     Dart(Qt::Key_Backslash);
-    ExpectTidyBoard(window, form);
+    ExpectTidyScreen(window, form);
     window.grab().save(QString::fromStdString(::testing::TempDir() + "zero-one-501.png"));
 }
 
