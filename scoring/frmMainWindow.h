@@ -204,6 +204,8 @@ private:
     void Toggle(CheckBox& box);
     void NextPlayerCount();
     void SetBoardHeader();
+    // The selected game's title, as its options make it.
+    void ShowGameTitle();
     // Each family's panel shows for a game of its family and hides for the others.
     void ShowGamePanels();
     GamePanel* CurrentPanel() const;

@@ -98,7 +98,6 @@ void frmMainWindow::RedrawGame() {
     lblGameType.foreColor = readable ? menu.foreColor[k] : colors::White;
     lblGameType.backColor = readable ? menu.backColor[k] : colors::Black;
     RefreshVsRobo();
-    lblGameType.caption = GameKindOf(g.iGameKind).title;
 
     const GameFamily& family = FamilyOf(g.iGameKind);
     const GameVariant& variant = VariantOf(g.iGameKind);
@@ -120,6 +119,14 @@ void frmMainWindow::RedrawGame() {
         cboOption.listIndex = 0;
     }
     ForceRoboOptions();
+    ShowGameTitle();
+}
+
+void frmMainWindow::ShowGameTitle() {
+    const GameFamily& family = FamilyOf(g.iGameKind);
+    const int box = family.iTitleBox;
+    const bool boxTitle = box >= 0 && chkOption[box].value && chkOption[box].enabled;
+    lblGameType.caption = boxTitle ? family.strBoxTitle : GameKindOf(g.iGameKind).title;
 }
 
 // Against the computer opponent the rules are fixed.
@@ -165,6 +172,7 @@ void frmMainWindow::optPlayers_Click() {
     fraOptions.enabled = true;
     RefreshVsRobo();
     ApplyOptionStates();
+    ShowGameTitle();
 }
 
 // Checking an option unchecks its rivals; some groups always keep one checked.
@@ -180,6 +188,7 @@ void frmMainWindow::chkOption_Click(int index) {
             chkOption[index].value = true;
         }
     }
+    ShowGameTitle();
     fraOptions.enabled = true;
 }
 
