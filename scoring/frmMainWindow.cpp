@@ -1,5 +1,7 @@
 #include "frmMainWindow.h"
 
+#include <filesystem>
+
 #include "basGameKind.h"
 #include "basKeyStateAPI.h"
 #include "basSegment.h"
@@ -251,6 +253,7 @@ void frmMainWindow::WireEvents() {
     btnDirectInput.onClick = [this] { btnDirectInput_Click(); };
     btnStats.onClick = [this] { btnStats_Click(); };
     btnHelp.onClick = [this] { btnHelp_Click(); };
+    btnSetting.onClick = [this] { btnSetting_Click(); };
     tmrKeyScan.onTimer = [this] { tmrKeyScan_Timer(); };
     onDblClick = [this] { Form_DblClick(); };
     onActivate = [this] { Form_Activate(); };
@@ -293,6 +296,20 @@ void frmMainWindow::WireEvents() {
     };
     fraDirectInput.onDblClick = movePad;
     for (int c = 0; c <= 2; ++c) lblDirectInput[c].onDblClick = movePad;
+}
+
+void frmMainWindow::NotReady(const std::string& what, const std::string& title) {
+    host().messageBox("Sorry! " + what + " is not ready.", title);
+}
+
+void frmMainWindow::StartCompanion(const std::string& program,
+                                   const std::vector<std::string>& arguments, const std::string& what) {
+    const std::string path = strProgramFolder + "/" + program;
+    if (std::filesystem::exists(path)) {
+        host().startProgram(path, arguments);
+    } else {
+        NotReady(what, what);
+    }
 }
 
 void frmMainWindow::HideMenuControls() {

@@ -143,6 +143,7 @@ public:
     void btnDirectInput_Click();
     void btnStats_Click();
     void btnHelp_Click();
+    void btnSetting_Click();
     void tmrKeyScan_Timer();
     void btnStart_Click();
     void SelectGame(int command);
@@ -180,6 +181,11 @@ public:
     void HideMenuControls();
     void ShowBoard(bool visible);
     void PostLamp(int code);
+    // A part of the program still to come says so, as "Sorry! <what> is not ready.".
+    void NotReady(const std::string& what, const std::string& title);
+    // Starts a companion program from beside this one; one not there is not ready.
+    void StartCompanion(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& what);
     void SetScrollLamp(bool on);
     // Round Extend: asks for the round count of the new game.
     void ChooseRounds();

@@ -34,8 +34,7 @@ void frmMainWindow::PressStart() {
         if (newGame) ShowGamePanels();
         family.routines.start(*this, false);
     } else {
-        host().messageBox("Sorry! " + std::string(GameKindOf(g.iGameKind).title) + " is not ready.",
-                          "GAME TYPE");
+        NotReady(GameKindOf(g.iGameKind).title, "GAME TYPE");
     }
 }
 

@@ -287,7 +287,10 @@ void frmMainWindow::StuckContact() {
 }
 
 void frmMainWindow::Form_DblClick() {
-    if (g.iCurPlayer == 0) return;
+    if (g.iCurPlayer == 0) {
+        NotReady("Ranking", "Ranking");
+        return;
+    }
     if (settings.DIRECT_SIZE == 0) {
         fraDirectInput.visible = !fraDirectInput.visible;
         return;
@@ -296,15 +299,17 @@ void frmMainWindow::Form_DblClick() {
     if (WindowHandle pad = host().findWindow(PadCaption)) {
         host().postMessage(pad, WindowMessage::Close, 0, 0);
     } else {
-        host().startProgram(strProgramFolder + "/KALVIPAD", {});
+        StartCompanion("KALVIPAD", {}, "Direct Input");
     }
 }
 
 void frmMainWindow::btnDirectInput_Click() { Form_DblClick(); }
 
 void frmMainWindow::btnStats_Click() {
-    host().startProgram(strProgramFolder + "/KALVTALLY", {lblPlayerLabel[1].caption.get()});
+    StartCompanion("KALVTALLY", {lblPlayerLabel[1].caption.get()}, "Statistics");
 }
+
+void frmMainWindow::btnSetting_Click() { NotReady("Settings", "Settings"); }
 
 void frmMainWindow::btnHelp_Click() {
     host().openDocument(ProgramPath("HELP\\KALVGUIDE.html").string());

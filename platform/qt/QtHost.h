@@ -49,6 +49,8 @@ public:
     void pressLockKey(kalv::LockKey key) override;
     void closeInputMethod() override;
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
+    // With the desktop's program for it; where the desktop has none (a bare X server), in a
+    // window of our own that shows HTML and plain text.
     void openDocument(const std::string& path) override;
 
 private:
@@ -60,11 +62,13 @@ private:
     void forgetClosedWindows();
     void syncWindows();
     QWidget* activeWindow();
+    void showDocument(const QString& path);
 
     kalv::bus::WindowBus bus_;
     QObject timerOwner_;
     std::unordered_map<const kalv::Timer*, TimerSlot> timers_;
     std::vector<QPointer<FormWindow>> windows_;
+    QPointer<QWidget> documentWindow_;
 };
 
 }  // namespace kalv::qt
