@@ -1,6 +1,8 @@
 // The real KALVENDO against a program folder and a bus folder of the test's own: the test
 // stands in for the USB driver's window and plays a short game as a companion would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,14 +78,15 @@ protected:
         fs::copy_file(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini", home / "KEYCODE.ini");
     }
 
-    std::unique_ptr<ChildProcess> startKalvendo(const std::string& name) {
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+    std::unique_ptr<ChildProcess> startKalvendo(const std::string& name, Environment more = {}) {
         const fs::path output = temp.path() / name;
         fs::create_directories(output);
-        return std::make_unique<ChildProcess>(KALVENDO_EXE, std::vector<std::string>{},
-                                              std::vector<std::pair<std::string, std::string>>{
-                                                  {"QT_QPA_PLATFORM", "offscreen"},
-                                                  {"KALVENDO_HOME", home.string()},
-                                                  {"KALVENDO_BUS_DIR", busFolder.string()}},
+        Environment environment = {{"QT_QPA_PLATFORM", "offscreen"},
+                                   {"KALVENDO_HOME", home.string()},
+                                   {"KALVENDO_BUS_DIR", busFolder.string()}};
+        environment.insert(environment.end(), more.begin(), more.end());
+        return std::make_unique<ChildProcess>(KALVENDO_EXE, std::vector<std::string>{}, environment,
                                               output);
     }
 
@@ -213,6 +216,26 @@ TEST_F(Programs, MenuChoicesMadeFromTheBoardAreThereAtTheNextStart) {
     EXPECT_EQ(value("LASTGAME"), "08");
     EXPECT_EQ(value("PLAYERS"), "3");
     EXPECT_EQ(value("OPTION080"), "1");
+}
+
+// A session without a runtime folder (a bare X server) starts without a warning: the program
+// brings a private folder of its own.
+TEST_F(Programs, StartsQuietlyWithoutARuntimeFolder) {
+    auto kalvendo = startKalvendo("quiet", {{"XDG_RUNTIME_DIR", ""}});
+    WindowHandle main;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return static_cast<bool>(main = bus.FindWindowByCaption(MainCaption)); }, 10s))
+        << kalvendo->err();
+    EXPECT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
+    EXPECT_EQ(kalvendo->waitExit(10s), 0) << kalvendo->err();
+    EXPECT_EQ(kalvendo->err().find("XDG_RUNTIME_DIR"), std::string::npos) << kalvendo->err();
+
+    struct stat st {};
+    const std::string runtime = "/tmp/kalvendo-runtime-" + std::to_string(::getuid());
+    ASSERT_EQ(::lstat(runtime.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 }  // namespace
