@@ -116,9 +116,16 @@ void ExpectTidyScreen(FormWindow& window, Form& form) {
             if (c->kind() != ControlKind::Button) room -= widget->font().pixelSize();
         }
         const QFontMetrics metrics(widget->font());
-        for (const QString& line : text.split('\n')) {
+        const QStringList lines = text.split('\n');
+        for (const QString& line : lines) {
             EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), room)
                 << name << " cut: " << line.toStdString();
+        }
+        if (c->kind() == ControlKind::Label && lines.size() > 1) {
+            // Labels draw their first line lifted as far as the font's ascent exceeds 0.88 em.
+            const int lift = std::max(0, metrics.ascent() - static_cast<int>(0.88 * widget->font().pixelSize()));
+            EXPECT_LE((lines.size() - 1) * metrics.lineSpacing() + metrics.height() - lift, rect.height())
+                << name << " cuts its last line: " << lines.back().toStdString();
         }
         for (const auto& [other, otherRect, otherName] : boxes) {
             if (other->parent != c->parent) continue;
@@ -265,6 +272,45 @@ TEST_F(RenderedMainWindow, RoundChooserTakesABoardKeyOnlyAsItsButton) {
     QTest::keyClick(&chooser, Qt::Key_2, Qt::KeypadModifier);  // in no slot of the map
     chooser.sync();
     EXPECT_EQ(dialog.txtRound.caption.get(), "62");
+}
+
+// Every question the program asks, at twice the board's scale on the usual screens: no text
+// cut, no control over another.
+TEST_F(RenderedMainWindow, QuestionsFitAtEveryScreenSize) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(3840, 2160)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        window.resize(screen);
+        std::vector<std::string> asked;
+        host.modalUser = [&](Form& f) {
+            auto& dialog = static_cast<frmDialogBox&>(f);
+            asked.push_back(dialog.lblMessage.caption.get());
+            SCOPED_TRACE(asked.back());
+            FormWindow shown(dialog);
+            shown.resize(ModalWindowSize(dialog, &window, screen));
+            shown.show();
+            ExpectTidyScreen(shown, dialog);
+            if (dialog.mode() == DialogMode::Round) {
+                dialog.btnSelect_Click(0);
+            } else {
+                dialog.btnSelect_Click(dialog.btnSelect[1].visible ? 1 : 0);  // Cancel where asked
+            }
+        };
+        form.chkRoundExtend.value = true;
+        host.advance(form.settings.BUSYTIME);
+        Space();  // asks for the rounds
+        host.advance(form.settings.BUSYTIME);
+        Dart(Qt::Key_Backslash);
+        Dart(Qt::Key_Pause);  // the controller's stuck signal, after T20
+        Dart(Qt::Key_Backspace);
+        host.advance(5000);
+        Dart(Qt::Key_Pause);  // after a miss: a button is stuck
+        form.btnMenu_Click();
+        form.btnExit_Click();
+        EXPECT_EQ(asked.size(), 5u);
+        host.modalUser = [](Form& f) { static_cast<frmDialogBox&>(f).btnSelect_Click(0); };
+        form.btnMenu_Click();
+        form.chkRoundExtend.value = false;
+    }
 }
 
 TEST_F(RenderedMainWindow, IdleWindowDoesNoWork) {
