@@ -1,5 +1,6 @@
 #include "frmMainWindow.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "basGameKind.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr Color kBoardBack = colors::Black;
 constexpr Color kHeaderBack = 0x00602000;  // dark blue band over the figures
 constexpr Color kFigure = colors::White;
-constexpr Color kPadBack = 0x00303030;
 
 }  // namespace
 
@@ -197,45 +197,95 @@ void frmMainWindow::LayoutBoard() {
     Style(lblFooter, kFigure, kBoardBack, 36);
 }
 
+// The pad takes a strip beside the board instead of covering it: the window's area grows by
+// the strip and the renderer scales the whole, so every figure stays in sight and the buttons
+// are large enough to touch. Below the board it is a band of three rings by twenty numbers;
+// beside it a block with each ring in two columns (1..10, 11..20).
+namespace {
+
+constexpr Color kPadBack = 0x00303030;
+constexpr int kPadMargin = 60;
+constexpr int kBandHead = 480;  // the ring names before each row
+constexpr int kBandColumn = 660;
+constexpr int kBandRow = 740;
+constexpr int kBandBulls = 1560;
+constexpr int kBandHeight = 3 * kBandRow + 2 * kPadMargin;
+constexpr int kBlockColumn = 780;
+constexpr int kBlockHead = 480;  // the ring names over each pair of columns
+constexpr int kBlockRow = 990;
+constexpr int kBlockWidth = 6 * kBlockColumn + 2 * kPadMargin;
+
+}  // namespace
+
 void frmMainWindow::LayoutDirectInput() {
-    constexpr int kColumn = 540;
-    constexpr int kRow = 250;
-    fraDirectInput.move(120, 120, 3 * kColumn + 120, 23 * kRow + 240);
     fraDirectInput.caption = "";
+    fraDirectInput.border = false;
     fraDirectInput.backColor = kPadBack;
     fraDirectInput.visible = false;
-
     const char* heads[] = {"S", "D", "T"};
     for (int c = 0; c <= 2; ++c) {
         Label& head = lblDirectInput[c];
         head.parent = &fraDirectInput;
         head.caption = heads[c];
-        head.move(60 + c * kColumn, 60, kColumn, kRow);
-        Style(head, colors::White, kPadBack, 9);
+        Style(head, colors::White, kPadBack, 14);
     }
-    for (int n = 1; n <= 20; ++n) {
-        const int top = 60 + (21 - n) * kRow;
-        ControlArray<Button>* columns[] = {&btnSegmentS, &btnSegmentD, &btnSegmentT};
-        for (int c = 0; c <= 2; ++c) {
-            Button& b = (*columns[c])[n];
+    for (ControlArray<Button>* ring : {&btnSegmentS, &btnSegmentD, &btnSegmentT}) {
+        for (int n = 1; n <= 20; ++n) {
+            Button& b = (*ring)[n];
             b.parent = &fraDirectInput;
             b.caption = std::to_string(n);
-            b.move(60 + c * kColumn, top, kColumn, kRow);
-            b.fontSize = 8;
+            b.fontSize = 12;
         }
     }
     const char* bulls[] = {"S-BULL", "D-BULL"};
     for (int i = 0; i <= 1; ++i) {
-        Button& b = btnSegmentBULL[i];
-        b.parent = &fraDirectInput;
-        b.caption = bulls[i];
-        b.move(60 + i * (3 * kColumn / 2), 60 + 21 * kRow, 3 * kColumn / 2, kRow);
-        b.fontSize = 8;
+        btnSegmentBULL[i].parent = &fraDirectInput;
+        btnSegmentBULL[i].caption = bulls[i];
+        btnSegmentBULL[i].fontSize = 11;
     }
     btnSegmentOUT.parent = &fraDirectInput;
     btnSegmentOUT.caption = "OUT-BOARD";
-    btnSegmentOUT.move(60, 60 + 22 * kRow, 3 * kColumn, kRow);
-    btnSegmentOUT.fontSize = 8;
+    btnSegmentOUT.fontSize = 11;
+    PlaceDirectInput();
+}
+
+void frmMainWindow::PlaceDirectInput() {
+    ControlArray<Button>* rings[] = {&btnSegmentS, &btnSegmentD, &btnSegmentT};
+    Button* lastRow[] = {&btnSegmentBULL[0], &btnSegmentBULL[1], &btnSegmentOUT};
+    if (iDirectInputPlace == PadPlace::Below) {
+        fraDirectInput.move(0, kHeight, kWidth, kBandHeight);
+        for (int c = 0; c <= 2; ++c) {
+            const int top = kPadMargin + c * kBandRow;
+            lblDirectInput[c].move(kPadMargin, top, kBandHead, kBandRow);
+            for (int n = 1; n <= 20; ++n) {
+                (*rings[c])[n].move(kPadMargin + kBandHead + (n - 1) * kBandColumn, top, kBandColumn, kBandRow);
+            }
+            lastRow[c]->move(kPadMargin + kBandHead + 20 * kBandColumn, top, kBandBulls, kBandRow);
+        }
+    } else {
+        fraDirectInput.move(iDirectInputPlace == PadPlace::Right ? kWidth : -kBlockWidth, 0, kBlockWidth, kHeight);
+        for (int c = 0; c <= 2; ++c) {
+            const int left = kPadMargin + c * 2 * kBlockColumn;
+            lblDirectInput[c].move(left, kPadMargin, 2 * kBlockColumn, kBlockHead);
+            for (int n = 1; n <= 20; ++n) {
+                (*rings[c])[n].move(left + (n - 1) / 10 * kBlockColumn, kPadMargin + kBlockHead + (n - 1) % 10 * kBlockRow,
+                                    kBlockColumn, kBlockRow);
+            }
+            lastRow[c]->move(left, kPadMargin + kBlockHead + 10 * kBlockRow, 2 * kBlockColumn, kBlockRow);
+        }
+    }
+    if (!fraDirectInput.visible) {
+        root().move(0, 0, kWidth, kHeight);
+    } else if (iDirectInputPlace == PadPlace::Below) {
+        root().move(0, 0, kWidth, kHeight + kBandHeight);
+    } else {
+        root().move(std::min(0, fraDirectInput.left.get()), 0, kWidth + kBlockWidth, kHeight);
+    }
+}
+
+void frmMainWindow::ShowDirectInput(bool visible) {
+    fraDirectInput.visible = visible;
+    PlaceDirectInput();
 }
 
 void frmMainWindow::WireEvents() {
@@ -289,10 +339,12 @@ void frmMainWindow::WireEvents() {
     btnSegmentBULL[1].toolTip = "D-BULL (50)";
     btnSegmentOUT.toolTip = "OUT (0)";
 
-    // The pad walks down the left edge on a double click, out of the player's way.
+    // A double click moves the pad on: below the board, to its right, to its left.
     auto movePad = [this] {
-        const int next = fraDirectInput.top == 120 ? 2580 : fraDirectInput.top == 2580 ? 5040 : 120;
-        fraDirectInput.top = next;
+        iDirectInputPlace = iDirectInputPlace == PadPlace::Below   ? PadPlace::Right
+                            : iDirectInputPlace == PadPlace::Right ? PadPlace::Left
+                                                                   : PadPlace::Below;
+        PlaceDirectInput();
     };
     fraDirectInput.onDblClick = movePad;
     for (int c = 0; c <= 2; ++c) lblDirectInput[c].onDblClick = movePad;
@@ -328,7 +380,7 @@ void frmMainWindow::ShowBoard(bool visible) {
     lblGameType.visible = !visible;
     if (!visible) {
         fraPlayers.visible = true;
-        fraDirectInput.visible = false;
+        ShowDirectInput(false);
     }
 }
 

@@ -86,6 +86,8 @@ public:
     ControlArray<Button> btnSegmentT{this, "btnSegmentT", 1, 20};
     ControlArray<Button> btnSegmentBULL{this, "btnSegmentBULL", 0, 1};
     Button btnSegmentOUT{this, "btnSegmentOUT"};
+    enum class PadPlace { Below, Right, Left };
+    PadPlace iDirectInputPlace = PadPlace::Below;
 
     Label lblMessage{this, "lblMessage"};
     Label lblDebug{this, "lblDebug"};
@@ -197,6 +199,9 @@ private:
     void LayoutMenu();
     void LayoutBoard();
     void LayoutDirectInput();
+    // Puts the pad's frame and buttons in its place, and the window's area around board and pad.
+    void PlaceDirectInput();
+    void ShowDirectInput(bool visible);
     void WireEvents();
     void EndHold();
     void NewGamePreparation();

@@ -222,6 +222,8 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
                         (closingFigure.empty() ? std::string() : "  " + closingFigure);
     chkStatsHold.value = false;
     chkStatsHold.visible = true;
+    // Nothing more to enter: the result screen gets the whole window.
+    ShowDirectInput(false);
     btnGameChg[0].visible = true;
     btnGameChg[1].visible = true;
     chkInputName.visible = true;

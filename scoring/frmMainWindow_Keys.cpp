@@ -292,10 +292,10 @@ void frmMainWindow::Form_DblClick() {
         return;
     }
     if (settings.DIRECT_SIZE == 0) {
-        fraDirectInput.visible = !fraDirectInput.visible;
+        ShowDirectInput(!fraDirectInput.visible);
         return;
     }
-    fraDirectInput.visible = false;
+    ShowDirectInput(false);
     if (WindowHandle pad = host().findWindow(PadCaption)) {
         host().postMessage(pad, WindowMessage::Close, 0, 0);
     } else {

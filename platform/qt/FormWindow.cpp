@@ -586,6 +586,8 @@ void FormWindow::apply(Item& item) {
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, ToQColor(c.backColor));
         setPalette(palette);
+        // The form's area changed (a strip added beside it, say): everything scales anew.
+        if (areaRect(c) != laidOutArea_) relayout();
     } else {
         w.setVisible(c.visible);
     }
@@ -642,12 +644,16 @@ void FormWindow::place(const Item& item) {
     if (item.widget == nullptr) return;
     const kalv::Control& c = *item.control;
     QWidget& w = *item.widget;
-    if (&c == &form_.root()) {
-        // The whole form, scaled and centred; the window's own background fills the rest.
-        const QSize size(static_cast<int>(std::lround(form_.width() * pixelsPerTwip_)),
-                         static_cast<int>(std::lround(form_.height() * pixelsPerTwip_)));
+    const kalv::Control& area = form_.root();
+    if (&c == &area) {
+        // The form's area, scaled and centred; the window's own background fills the rest.
+        const QSize size(static_cast<int>(std::lround(area.width * pixelsPerTwip_)),
+                         static_cast<int>(std::lround(area.height * pixelsPerTwip_)));
         w.setGeometry(
             QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    } else if (c.parent == nullptr) {
+        // The area may reach left of or above the design's origin.
+        w.setGeometry(TwipRect(c.left - area.left, c.top - area.top, c.width, c.height, pixelsPerTwip_));
     } else {
         w.setGeometry(TwipRect(c.left, c.top, c.width, c.height, pixelsPerTwip_));
     }
@@ -657,10 +663,16 @@ void FormWindow::place(const Item& item) {
     }
 }
 
+QRect FormWindow::areaRect(const kalv::Control& root) {
+    return QRect(root.left, root.top, root.width, root.height);
+}
+
 void FormWindow::relayout() {
-    if (form_.width() <= 0 || form_.height() <= 0) return;
-    pixelsPerTwip_ = std::min(static_cast<double>(width()) / form_.width(),
-                              static_cast<double>(height()) / form_.height());
+    const QRect area = areaRect(form_.root());
+    if (area.width() <= 0 || area.height() <= 0) return;
+    laidOutArea_ = area;
+    pixelsPerTwip_ = std::min(static_cast<double>(width()) / area.width(),
+                              static_cast<double>(height()) / area.height());
     for (const Item& item : items_) place(item);
 }
 

@@ -74,6 +74,8 @@ private:
     void apply(Item& item);
     void place(const Item& item);
     void relayout();
+    // The root's rectangle in twips: the part of the form's plane the window shows.
+    static QRect areaRect(const kalv::Control& root);
     bool ownsKeyTarget(const QObject* watched) const;
     bool handleKey(QKeyEvent& event);
     void passToTextBox(const QKeyEvent& event);
@@ -94,6 +96,7 @@ private:
     std::uint64_t syncedRevision_ = 0;
     std::uint64_t updatesApplied_ = 0;
     double pixelsPerTwip_ = 1.0 / 15.0;
+    QRect laidOutArea_;
     bool swallowRelease_ = false;  // the release that ends a double click is no click
     bool passingToTextBox_ = false;
     QTimer poll_;

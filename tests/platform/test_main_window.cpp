@@ -230,6 +230,49 @@ TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
     }
 }
 
+// The segment pad at each of its places, beside the boards of 501 and cricket: nothing of the
+// board under it, and buttons a finger can hit at 1024x768.
+TEST_F(RenderedMainWindow, PadBesideTheBoardAtEachPlace) {
+    host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(0); };
+    struct Board {
+        GameKind kind;
+        int players;
+        const char* name;
+    };
+    const Board boards[] = {{.kind = game::G501, .players = 4, .name = "501"},
+                            {.kind = game::Cricket, .players = 2, .name = "cricket-2"},
+                            {.kind = game::Cricket, .players = 4, .name = "cricket-4"}};
+    for (const Board& b : boards) {
+        host.advance(form.settings.BUSYTIME);
+        if (form.g.iCurPlayer != 0) form.btnMenu_Click();
+        form.g.iGameKind = b.kind;
+        form.SelectGame(select::Redraw);
+        Click(form.optPlayers[b.players]);
+        host.advance(form.settings.BUSYTIME);
+        Space();
+        ASSERT_EQ(form.g.iCurPlayer, 1);
+        Dart(Qt::Key_Backslash);
+        QTest::mouseDClick(window.widgetFor(form.picBackFrame), Qt::LeftButton);
+        ASSERT_TRUE(Shown(form.fraDirectInput));
+        for (const char* place : {"below", "right", "left"}) {
+            SCOPED_TRACE(std::string(b.name) + " " + place);
+            ExpectTidyScreen(window, form);
+            for (Control* c : form.controls()) {
+                if (c->parent != &form.fraDirectInput || c->kind() != ControlKind::Button) continue;
+                QWidget* button = window.widgetFor(*c);
+                const QRect onWindow(button->mapTo(&window, QPoint()), button->size());
+                EXPECT_TRUE(window.rect().contains(onWindow)) << c->name() << c->index();
+                EXPECT_GE(button->height(), 40) << c->name() << c->index();
+                EXPECT_GE(button->width(), 36) << c->name() << c->index();
+            }
+            window.grab().save(QString::fromStdString(::testing::TempDir() + "board-" + b.name +
+                                                      "-pad-" + place + ".png"));
+            QTest::mouseDClick(window.widgetFor(form.lblDirectInput[0]), Qt::LeftButton);
+            window.sync();
+        }
+    }
+}
+
 TEST_F(RenderedMainWindow, DoubledAmpersandShowsOnce) {
     window.sync();
     // A button shows "&&" as one "&"; the form's caption doubles it to say "a plain &".
