@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "qt/QtKeyCodes.h"
+#include "qt/X11Keyboard.h"
 
 namespace kalv::qt {
 
@@ -676,6 +677,26 @@ void FormWindow::relayout() {
     for (const Item& item : items_) place(item);
 }
 
+void FormWindow::setFullScreen(bool on) {
+    if (on) {
+        if (!fullScreen()) normalGeometry_ = geometry();
+        showFullScreen();
+        // With no window manager to grant the full-screen state (a bare X server running only
+        // this program) the window takes the screen itself; Qt then forgets the state, so the
+        // window keeps it.
+        if (!screenTaken_ && X11WithoutWindowManager()) {
+            if (const QScreen* s = screen()) setGeometry(s->geometry());
+            screenTaken_ = true;
+        }
+    } else if (fullScreen()) {
+        showNormal();
+        if (screenTaken_) setGeometry(normalGeometry_);
+        screenTaken_ = false;
+    }
+}
+
+bool FormWindow::fullScreen() const { return isFullScreen() || screenTaken_; }
+
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
@@ -739,13 +760,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 bool FormWindow::handleKey(QKeyEvent& event) {
     const bool press = event.type() == QEvent::KeyPress;
     if (event.key() == Qt::Key_F11) {
-        if (press && !event.isAutoRepeat()) {
-            if (isFullScreen()) {
-                showNormal();
-            } else {
-                showFullScreen();
-            }
-        }
+        if (press && !event.isAutoRepeat()) setFullScreen(!fullScreen());
         return true;
     }
     // A held key repeats its key-down, as on Windows, and gives one key-up when let go.

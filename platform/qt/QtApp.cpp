@@ -64,7 +64,7 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
     host.publish(window);
     window.resize(InitialWindowSize(*form));
     if (options.fullScreen) {
-        window.showFullScreen();
+        window.setFullScreen(true);
     } else {
         window.show();
     }

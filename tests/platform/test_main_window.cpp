@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest/QTest>
 
 #include "ProgramScope.h"
@@ -16,6 +17,7 @@
 #include "basVersionInfo.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 #include "cricket/CricketBoard.h"
@@ -271,6 +273,50 @@ TEST_F(RenderedMainWindow, PadBesideTheBoardAtEachPlace) {
             window.sync();
         }
     }
+}
+
+// On an X display: ctest runs this on a bare Xvfb, where no window manager grants full screen.
+// The screen is saved at 1024x768 and full screen for a 501 and a cricket game.
+TEST_F(RenderedMainWindow, F11FillsTheScreenOnX) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
+    const QRect screen = window.screen()->geometry();
+    const QRect normal = window.geometry();
+    const std::string wm = window.frameGeometry() != normal ? "wm" : "bare";
+    auto shoot = [&](const std::string& name) {
+        window.sync();
+        window.repaint();
+        QCoreApplication::processEvents();
+        window.screen()->grabWindow(0).save(
+            QString::fromStdString(::testing::TempDir() + "x-" + wm + "-" + name + ".png"));
+    };
+    auto fullScreenAndBack = [&](const std::string& game) {
+        shoot(game + "-1024x768");
+        QTest::keyClick(&window, Qt::Key_F11);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry() == screen; }, 3000))
+            << window.geometry().width() << "x" << window.geometry().height();
+        // The 4:3 board stands in the middle, as tall as the screen.
+        const QRect board = window.widgetFor(form.root())->geometry();
+        EXPECT_EQ(board.height(), screen.height());
+        EXPECT_LE(std::abs(board.center().x() - window.rect().center().x()), 1);
+        shoot(game + "-full-screen");
+        QTest::keyClick(&window, Qt::Key_F11);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry() == normal; }, 3000));
+    };
+    Space();
+    Dart(Qt::Key_Backslash);
+    fullScreenAndBack("501");
+
+    host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(0); };
+    host.advance(form.settings.BUSYTIME);
+    form.btnMenu_Click();
+    form.g.iGameKind = game::Cricket;
+    form.SelectGame(select::Redraw);
+    Click(form.optPlayers[2]);
+    host.advance(form.settings.BUSYTIME);
+    Space();
+    Dart(Qt::Key_Backslash);
+    Dart(Qt::Key_Equal);
+    fullScreenAndBack("cricket");
 }
 
 TEST_F(RenderedMainWindow, DoubledAmpersandShowsOnce) {
