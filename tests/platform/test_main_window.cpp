@@ -34,6 +34,8 @@ Settings TwoPlayer501() {
     return settings;
 }
 
+void ExpectTidyScreen(FormWindow& window, Form& form);
+
 class RenderedMainWindow : public ::testing::Test {
 protected:
     test::TempFolder folder;
@@ -69,6 +71,18 @@ protected:
         window.sync();
         QTest::mouseClick(window.widgetFor(button), Qt::LeftButton);
         window.sync();
+    }
+    // The screen checked and saved at 1024x768 and full screen (1920x1080, the 4:3 board in
+    // the middle).
+    void Shoot(const std::string& name) {
+        for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+            SCOPED_TRACE(std::to_string(size.width()));
+            window.resize(size);
+            ExpectTidyScreen(window, form);
+            window.grab().save(QString::fromStdString(::testing::TempDir() + name + "-" +
+                                                      std::to_string(size.width()) + ".png"));
+        }
+        window.resize(1024, 768);
     }
     // A key of the board, judged at the next scan tick; then the board is quiet again.
     void Dart(Qt::Key key) {
@@ -192,8 +206,7 @@ TEST_F(RenderedMainWindow, KeysOfTheShippedKeyMapPlayA301) {
     EXPECT_EQ(Text(form.lblDebug), "KeyCode:83");
     // The result screen keeps the board, with STATS Display Hold beside the buttons.
     EXPECT_TRUE(Shown(form.chkStatsHold));
-    ExpectTidyScreen(window, form);
-    window.grab().save(QString::fromStdString(::testing::TempDir() + "result-301.png"));
+    Shoot("result-301");
 }
 
 TEST_F(RenderedMainWindow, MenuOfEveryGameIsTidy) {
@@ -205,7 +218,6 @@ TEST_F(RenderedMainWindow, MenuOfEveryGameIsTidy) {
 }
 
 TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
-    const std::string folderForShots = ::testing::TempDir();
     // Leaving a game for the menu is confirmed.
     host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(0); };
     for (int players : {2, 4}) {
@@ -221,9 +233,7 @@ TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
         Dart(Qt::Key_Backslash);  // T20
         Dart(Qt::Key_Minus);      // outer bull
         Dart(Qt::Key_Equal);      // inner bull
-        ExpectTidyScreen(window, form);
-        window.grab().save(QString::fromStdString(folderForShots + "cricket-" +
-                                                  std::to_string(players) + "-players.png"));
+        Shoot("cricket-" + std::to_string(players) + "-players");
         host.advance(form.settings.BUSYTIME);
         QTest::keyClick(&window, Qt::Key_Return);
         ASSERT_EQ(form.g.iCurPlayer, 2);
@@ -332,8 +342,7 @@ TEST_F(RenderedMainWindow, DoubledAmpersandShowsOnce) {
 TEST_F(RenderedMainWindow, ZeroOneBoardIsTidy) {
     Space();
     Dart(Qt::Key_Backslash);
-    ExpectTidyScreen(window, form);
-    window.grab().save(QString::fromStdString(::testing::TempDir() + "zero-one-501.png"));
+    Shoot("zero-one-501");
 }
 
 // The singles 1..10 are the digit keys of the shipped key map: in the round chooser they step
