@@ -81,6 +81,7 @@ bool frmMainWindow::AtVeryStart() const {
 }
 
 void frmMainWindow::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (settings.DSPKEYCODE) lblDebug.caption = "KeyCode:" + std::to_string(keyCode);
     if (settings.JUDGE_DNEVT || bStuckDialogOpen) KeyEvent(keyCode, true);
 }
 

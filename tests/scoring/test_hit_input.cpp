@@ -228,6 +228,22 @@ TEST_F(HitInput, StartKeyBeforeTheFirstDartReturnsToTheMenu) {
     EXPECT_TRUE(host.modalShown.empty());
 }
 
+// Wiring a board: asked for, "KeyCode:" shows every key, in the menu too, also the buttons'
+// keys and keys the map does not know.
+TEST_F(HitInput, EveryKeysCodeShowsWhenAskedFor) {
+    Settings settings;
+    settings.DSPKEYCODE = true;
+    frmMainWindow& w = Activate(settings);
+    for (int code : {kRst, 124 /* F13 */}) {
+        Key(code);
+        EXPECT_EQ(w.lblDebug.caption.get(), "KeyCode:" + std::to_string(code));
+    }
+    w.settings.DSPKEYCODE = false;
+    w.lblDebug.caption = "";
+    Key(124);
+    EXPECT_EQ(w.lblDebug.caption.get(), "");
+}
+
 TEST_F(HitInput, CompanionButtons) {
     frmMainWindow& w = Activate();
     const std::filesystem::path bin = folder.path() / "bin";
