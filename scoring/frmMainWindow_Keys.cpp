@@ -288,10 +288,7 @@ void frmMainWindow::StuckContact() {
 }
 
 void frmMainWindow::Form_DblClick() {
-    if (g.iCurPlayer == 0) {
-        NotReady("Ranking", "Ranking");
-        return;
-    }
+    if (g.iCurPlayer == 0) return;
     if (settings.DIRECT_SIZE == 0) {
         ShowDirectInput(!fraDirectInput.visible);
         return;
@@ -304,7 +301,15 @@ void frmMainWindow::Form_DblClick() {
     }
 }
 
-void frmMainWindow::btnDirectInput_Click() { Form_DblClick(); }
+void frmMainWindow::btnDirectInput_Click() {
+    // In the menu it shows the rankings, which are still to come. A double click on the menu
+    // stays quiet: it may only be a quick click on a box.
+    if (g.iCurPlayer == 0) {
+        NotReady("Ranking", "Ranking");
+        return;
+    }
+    Form_DblClick();
+}
 
 void frmMainWindow::btnStats_Click() {
     StartCompanion("KALVTALLY", {lblPlayerLabel[1].caption.get()}, "Statistics");

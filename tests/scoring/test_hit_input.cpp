@@ -275,6 +275,7 @@ TEST_F(HitInput, ButtonsOfPartsStillToComeSaySo) {
     w.btnStats.onClick();
     w.btnSetting.onClick();
     w.btnDirectInput.onClick();  // in the menu: the rankings
+    w.onDblClick();              // a double click on the menu stays quiet
     Start(game::G501, 2);
     w.settings.DIRECT_SIZE = 1;
     w.btnDirectInput.onClick();
