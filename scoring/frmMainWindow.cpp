@@ -258,20 +258,24 @@ void frmMainWindow::PlaceDirectInput() {
             const int top = kPadMargin + c * kBandRow;
             lblDirectInput[c].move(kPadMargin, top, kBandHead, kBandRow);
             for (int n = 1; n <= 20; ++n) {
-                (*rings[c])[n].move(kPadMargin + kBandHead + (n - 1) * kBandColumn, top, kBandColumn, kBandRow);
+                const int left = kPadMargin + kBandHead + (n - 1) * kBandColumn;
+                (*rings[c])[n].move(left, top, kBandColumn, kBandRow);
             }
             lastRow[c]->move(kPadMargin + kBandHead + 20 * kBandColumn, top, kBandBulls, kBandRow);
         }
     } else {
-        fraDirectInput.move(iDirectInputPlace == PadPlace::Right ? kWidth : -kBlockWidth, 0, kBlockWidth, kHeight);
+        const int padLeft = iDirectInputPlace == PadPlace::Right ? kWidth : -kBlockWidth;
+        fraDirectInput.move(padLeft, 0, kBlockWidth, kHeight);
         for (int c = 0; c <= 2; ++c) {
             const int left = kPadMargin + c * 2 * kBlockColumn;
             lblDirectInput[c].move(left, kPadMargin, 2 * kBlockColumn, kBlockHead);
             for (int n = 1; n <= 20; ++n) {
-                (*rings[c])[n].move(left + (n - 1) / 10 * kBlockColumn, kPadMargin + kBlockHead + (n - 1) % 10 * kBlockRow,
-                                    kBlockColumn, kBlockRow);
+                const int column = left + (n - 1) / 10 * kBlockColumn;
+                const int top = kPadMargin + kBlockHead + (n - 1) % 10 * kBlockRow;
+                (*rings[c])[n].move(column, top, kBlockColumn, kBlockRow);
             }
-            lastRow[c]->move(left, kPadMargin + kBlockHead + 10 * kBlockRow, 2 * kBlockColumn, kBlockRow);
+            const int bottom = kPadMargin + kBlockHead + 10 * kBlockRow;
+            lastRow[c]->move(left, bottom, 2 * kBlockColumn, kBlockRow);
         }
     }
     if (!fraDirectInput.visible) {
@@ -355,7 +359,8 @@ void frmMainWindow::NotReady(const std::string& what, const std::string& title) 
 }
 
 void frmMainWindow::StartCompanion(const std::string& program,
-                                   const std::vector<std::string>& arguments, const std::string& what) {
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& what) {
     const std::string path = strProgramFolder + "/" + program;
     if (std::filesystem::exists(path)) {
         host().startProgram(path, arguments);

@@ -654,7 +654,8 @@ void FormWindow::place(const Item& item) {
             QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
     } else if (c.parent == nullptr) {
         // The area may reach left of or above the design's origin.
-        w.setGeometry(TwipRect(c.left - area.left, c.top - area.top, c.width, c.height, pixelsPerTwip_));
+        w.setGeometry(
+            TwipRect(c.left - area.left, c.top - area.top, c.width, c.height, pixelsPerTwip_));
     } else {
         w.setGeometry(TwipRect(c.left, c.top, c.width, c.height, pixelsPerTwip_));
     }

@@ -100,7 +100,8 @@ bool Covered(FormWindow& window, const Form& form, const Control& c) {
     const QRect rect = window.widgetFor(c)->geometry();
     for (auto it = std::find(all.begin(), all.end(), &c) + 1; it != all.end(); ++it) {
         const Control& above = **it;
-        const bool opaque = above.kind() == ControlKind::PictureBox || above.kind() == ControlKind::Frame;
+        const bool opaque =
+            above.kind() == ControlKind::PictureBox || above.kind() == ControlKind::Frame;
         if (opaque && above.parent == c.parent && above.isShown() &&
             window.widgetFor(above)->geometry().contains(rect)) {
             return true;
@@ -139,8 +140,10 @@ void ExpectTidyScreen(FormWindow& window, Form& form) {
         }
         if (c->kind() == ControlKind::Label && lines.size() > 1) {
             // Labels draw their first line lifted as far as the font's ascent exceeds 0.88 em.
-            const int lift = std::max(0, metrics.ascent() - static_cast<int>(0.88 * widget->font().pixelSize()));
-            EXPECT_LE((lines.size() - 1) * metrics.lineSpacing() + metrics.height() - lift, rect.height())
+            const int em = widget->font().pixelSize();
+            const int lift = std::max(0, metrics.ascent() - static_cast<int>(0.88 * em));
+            const int needed = (lines.size() - 1) * metrics.lineSpacing() + metrics.height() - lift;
+            EXPECT_LE(needed, rect.height())
                 << name << " cuts its last line: " << lines.back().toStdString();
         }
         for (const auto& [other, otherRect, otherName] : boxes) {

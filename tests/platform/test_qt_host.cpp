@@ -296,7 +296,9 @@ TEST(QtHost, ADocumentNoProgramOpensShowsInAWindowOfOurOwn) {
     EXPECT_TRUE(browser->toPlainText().startsWith("Guide")) << "rendered, not shown as source";
 
     // Its own button closes it.
-    auto* close = browser->window()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+    auto* buttons = browser->window()->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
     QPointer<QWidget> window = browser->window();
     close->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 1000));

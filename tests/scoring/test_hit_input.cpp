@@ -253,7 +253,8 @@ TEST_F(HitInput, CompanionButtons) {
     Start(game::G501, 2);
     w.btnStats_Click();
     ASSERT_EQ(host.programs.size(), 1u);
-    EXPECT_EQ(host.programs[0], (std::vector<std::string>{(bin / "KALVTALLY").string(), "PLAYER1"}));
+    EXPECT_EQ(host.programs[0],
+              (std::vector<std::string>{(bin / "KALVTALLY").string(), "PLAYER1"}));
     w.btnHelp_Click();
     ASSERT_EQ(host.documents.size(), 1u);
     EXPECT_EQ(host.documents[0], (folder.path() / "HELP" / "KALVGUIDE.html").string());

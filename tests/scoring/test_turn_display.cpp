@@ -95,9 +95,12 @@ TEST_F(TurnDisplay, PadStandsBesideTheBoardAndLeavesWithTheGame) {
     const int band = w.fraDirectInput.height;
     const int block = 6 * 780 + 120;
     const Case cases[] = {
-        {.place = Place::Below, .padLeft = 0, .padTop = kHeight, .areaLeft = 0, .areaWidth = kWidth, .areaHeight = kHeight + band},
-        {.place = Place::Right, .padLeft = kWidth, .padTop = 0, .areaLeft = 0, .areaWidth = kWidth + block, .areaHeight = kHeight},
-        {.place = Place::Left, .padLeft = -block, .padTop = 0, .areaLeft = -block, .areaWidth = kWidth + block, .areaHeight = kHeight},
+        {.place = Place::Below, .padLeft = 0, .padTop = kHeight,
+         .areaLeft = 0, .areaWidth = kWidth, .areaHeight = kHeight + band},
+        {.place = Place::Right, .padLeft = kWidth, .padTop = 0,
+         .areaLeft = 0, .areaWidth = kWidth + block, .areaHeight = kHeight},
+        {.place = Place::Left, .padLeft = -block, .padTop = 0,
+         .areaLeft = -block, .areaWidth = kWidth + block, .areaHeight = kHeight},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(w.iDirectInputPlace, c.place);
