@@ -49,6 +49,10 @@ struct KeyCodeMap {
     int SlotOf(int code, int first, int last, std::initializer_list<int> extra = {}) const;
     // The code is one of a slot's keys (the space bar counts as CHG and CH2).
     bool IsStartKey(int code) const;
+    // The code stands for a segment or a button (or is the space bar).
+    bool IsBoardKey(int code) const {
+        return IsStartKey(code) || SlotOf(code, 0, kKeySlots - 1) >= 0;
+    }
     bool Is(int code, int keySlot) const { return code != 0 && CodeOf(keySlot) == code; }
 };
 

@@ -52,6 +52,7 @@ Settings ReadStartupSettings() {
     s.DIRECT_SIZE = Within("BUTTON", "DIRECT_SIZE", 0, 3, 0);
     s.OPTION_OPE = OneFlag("BUTTON", "OPTION_OPE");
     s.DBL_OPE = OneFlag("BUTTON", "DBL_OPE");
+    s.DSPKEYCODE = OneFlag("BUTTON", "DSPKEYCODE");
     s.NUMLOCK_ST = Lock("BUTTON", "NUMLOCK_ST");
     s.NUMLOCK_ED = Lock("BUTTON", "NUMLOCK_ED");
 

@@ -20,6 +20,8 @@ struct Settings {
     int DIRECT_SIZE = 0;
     bool OPTION_OPE = false;
     bool DBL_OPE = false;
+    // "KeyCode:" shows every key as it goes down, in the menu too: for wiring a board.
+    bool DSPKEYCODE = false;
     LockWish NUMLOCK_ST = LockWish::Nothing;
     LockWish NUMLOCK_ED = LockWish::Nothing;
     // SCORE

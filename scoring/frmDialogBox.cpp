@@ -25,8 +25,9 @@ frmDialogBox::frmDialogBox(Host& host) : Form(host, "frmDialogBox", 4560, 1740) 
         b.fontSize = 11;
         b.onClick = [this, i] { btnSelect_Click(i); };
     }
-    lblMessage.move(120, 120, 4320, 540);
-    lblMessage.fontSize = 11;
+    // Sized so the longest question reads on one line and the stuck notice's two lines fit,
+    // whatever the scale.
+    lblMessage.fontSize = 10;
     lblMessage.backColor = root().backColor.get();
     lblMessage.alignment = Align::Center;
     txtRound.move(1560, 600, kButtonWidth, kButtonHeight);
@@ -35,6 +36,8 @@ frmDialogBox::frmDialogBox(Host& host) : Form(host, "frmDialogBox", 4560, 1740) 
     txtRound.visible = false;
     chkValue.visible = false;
     onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
+    // A key of the board acts as its segment or button only, never also as a typed digit.
+    isBoardKey = [](int keyCode) { return Keys().IsBoardKey(keyCode); };
 }
 
 void frmDialogBox::SetupDialog(const std::string& strCaption, const std::string& strMessage,
@@ -49,6 +52,8 @@ void frmDialogBox::SetupDialog(const std::string& strCaption, const std::string&
     }
     root().caption = strCaption;
     lblMessage.caption = strMessage;
+    // The round chooser leaves it shorter.
+    lblMessage.move(120, 120, 4320, 600);
     int shown = 0;
     for (const std::string* text : {&strButton1, &strButton2, &strButton3}) {
         if (text->empty()) continue;

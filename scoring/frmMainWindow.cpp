@@ -1,5 +1,8 @@
 #include "frmMainWindow.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "basGameKind.h"
 #include "basKeyStateAPI.h"
 #include "basSegment.h"
@@ -12,7 +15,6 @@ namespace {
 constexpr Color kBoardBack = colors::Black;
 constexpr Color kHeaderBack = 0x00602000;  // dark blue band over the figures
 constexpr Color kFigure = colors::White;
-constexpr Color kPadBack = 0x00303030;
 
 }  // namespace
 
@@ -52,7 +54,7 @@ void frmMainWindow::Layout() {
     lblMessage.caption = "READY";
     lblDebug.move(240, 10980, 2160, 360);
     Style(lblDebug, colors::Gray, colors::Black, 9, Align::Left, false);
-    lblTime.move(2520, 10980, 4200, 360);
+    lblTime.move(2520, 10980, 3900, 360);
     Style(lblTime, colors::Gray, colors::Black, 9, Align::Left, false);
 
     // Small buttons of the bottom bar: menu, hand entry, tally tool, help.
@@ -76,10 +78,11 @@ void frmMainWindow::Layout() {
         left += 660;
     }
 
-    // Kept on the result screen, so the board stays until START.
+    // Kept on the result screen, so the board stays until START: beside the small buttons,
+    // short of the game-change arrows.
     chkStatsHold.caption = "STATS Display Hold";
-    chkStatsHold.move(6240, 10620, 2400, 420);
-    Style(chkStatsHold, colors::White, colors::Black, 11, Align::Left, false);
+    chkStatsHold.move(6480, 10620, 2220, 420);
+    Style(chkStatsHold, colors::White, colors::Black, 10, Align::Left, false);
     chkStatsHold.visible = false;
 
     btnStart.caption = "START  /\r\nPLAYER CHANGE";
@@ -196,45 +199,99 @@ void frmMainWindow::LayoutBoard() {
     Style(lblFooter, kFigure, kBoardBack, 36);
 }
 
+// The pad takes a strip beside the board instead of covering it: the window's area grows by
+// the strip and the renderer scales the whole, so every figure stays in sight and the buttons
+// are large enough to touch. Below the board it is a band of three rings by twenty numbers;
+// beside it a block with each ring in two columns (1..10, 11..20).
+namespace {
+
+constexpr Color kPadBack = 0x00303030;
+constexpr int kPadMargin = 60;
+constexpr int kBandHead = 480;  // the ring names before each row
+constexpr int kBandColumn = 660;
+constexpr int kBandRow = 740;
+constexpr int kBandBulls = 1560;
+constexpr int kBandHeight = 3 * kBandRow + 2 * kPadMargin;
+constexpr int kBlockColumn = 780;
+constexpr int kBlockHead = 480;  // the ring names over each pair of columns
+constexpr int kBlockRow = 990;
+constexpr int kBlockWidth = 6 * kBlockColumn + 2 * kPadMargin;
+
+}  // namespace
+
 void frmMainWindow::LayoutDirectInput() {
-    constexpr int kColumn = 540;
-    constexpr int kRow = 250;
-    fraDirectInput.move(120, 120, 3 * kColumn + 120, 23 * kRow + 240);
     fraDirectInput.caption = "";
+    fraDirectInput.border = false;
     fraDirectInput.backColor = kPadBack;
     fraDirectInput.visible = false;
-
     const char* heads[] = {"S", "D", "T"};
     for (int c = 0; c <= 2; ++c) {
         Label& head = lblDirectInput[c];
         head.parent = &fraDirectInput;
         head.caption = heads[c];
-        head.move(60 + c * kColumn, 60, kColumn, kRow);
-        Style(head, colors::White, kPadBack, 9);
+        Style(head, colors::White, kPadBack, 14);
     }
-    for (int n = 1; n <= 20; ++n) {
-        const int top = 60 + (21 - n) * kRow;
-        ControlArray<Button>* columns[] = {&btnSegmentS, &btnSegmentD, &btnSegmentT};
-        for (int c = 0; c <= 2; ++c) {
-            Button& b = (*columns[c])[n];
+    for (ControlArray<Button>* ring : {&btnSegmentS, &btnSegmentD, &btnSegmentT}) {
+        for (int n = 1; n <= 20; ++n) {
+            Button& b = (*ring)[n];
             b.parent = &fraDirectInput;
             b.caption = std::to_string(n);
-            b.move(60 + c * kColumn, top, kColumn, kRow);
-            b.fontSize = 8;
+            b.fontSize = 12;
         }
     }
     const char* bulls[] = {"S-BULL", "D-BULL"};
     for (int i = 0; i <= 1; ++i) {
-        Button& b = btnSegmentBULL[i];
-        b.parent = &fraDirectInput;
-        b.caption = bulls[i];
-        b.move(60 + i * (3 * kColumn / 2), 60 + 21 * kRow, 3 * kColumn / 2, kRow);
-        b.fontSize = 8;
+        btnSegmentBULL[i].parent = &fraDirectInput;
+        btnSegmentBULL[i].caption = bulls[i];
+        btnSegmentBULL[i].fontSize = 11;
     }
     btnSegmentOUT.parent = &fraDirectInput;
     btnSegmentOUT.caption = "OUT-BOARD";
-    btnSegmentOUT.move(60, 60 + 22 * kRow, 3 * kColumn, kRow);
-    btnSegmentOUT.fontSize = 8;
+    btnSegmentOUT.fontSize = 11;
+    PlaceDirectInput();
+}
+
+void frmMainWindow::PlaceDirectInput() {
+    ControlArray<Button>* rings[] = {&btnSegmentS, &btnSegmentD, &btnSegmentT};
+    Button* lastRow[] = {&btnSegmentBULL[0], &btnSegmentBULL[1], &btnSegmentOUT};
+    if (iDirectInputPlace == PadPlace::Below) {
+        fraDirectInput.move(0, kHeight, kWidth, kBandHeight);
+        for (int c = 0; c <= 2; ++c) {
+            const int top = kPadMargin + c * kBandRow;
+            lblDirectInput[c].move(kPadMargin, top, kBandHead, kBandRow);
+            for (int n = 1; n <= 20; ++n) {
+                const int left = kPadMargin + kBandHead + (n - 1) * kBandColumn;
+                (*rings[c])[n].move(left, top, kBandColumn, kBandRow);
+            }
+            lastRow[c]->move(kPadMargin + kBandHead + 20 * kBandColumn, top, kBandBulls, kBandRow);
+        }
+    } else {
+        const int padLeft = iDirectInputPlace == PadPlace::Right ? kWidth : -kBlockWidth;
+        fraDirectInput.move(padLeft, 0, kBlockWidth, kHeight);
+        for (int c = 0; c <= 2; ++c) {
+            const int left = kPadMargin + c * 2 * kBlockColumn;
+            lblDirectInput[c].move(left, kPadMargin, 2 * kBlockColumn, kBlockHead);
+            for (int n = 1; n <= 20; ++n) {
+                const int column = left + (n - 1) / 10 * kBlockColumn;
+                const int top = kPadMargin + kBlockHead + (n - 1) % 10 * kBlockRow;
+                (*rings[c])[n].move(column, top, kBlockColumn, kBlockRow);
+            }
+            const int bottom = kPadMargin + kBlockHead + 10 * kBlockRow;
+            lastRow[c]->move(left, bottom, 2 * kBlockColumn, kBlockRow);
+        }
+    }
+    if (!fraDirectInput.visible) {
+        root().move(0, 0, kWidth, kHeight);
+    } else if (iDirectInputPlace == PadPlace::Below) {
+        root().move(0, 0, kWidth, kHeight + kBandHeight);
+    } else {
+        root().move(std::min(0, fraDirectInput.left.get()), 0, kWidth + kBlockWidth, kHeight);
+    }
+}
+
+void frmMainWindow::ShowDirectInput(bool visible) {
+    fraDirectInput.visible = visible;
+    PlaceDirectInput();
 }
 
 void frmMainWindow::WireEvents() {
@@ -252,6 +309,7 @@ void frmMainWindow::WireEvents() {
     btnDirectInput.onClick = [this] { btnDirectInput_Click(); };
     btnStats.onClick = [this] { btnStats_Click(); };
     btnHelp.onClick = [this] { btnHelp_Click(); };
+    btnSetting.onClick = [this] { btnSetting_Click(); };
     tmrKeyScan.onTimer = [this] { tmrKeyScan_Timer(); };
     onDblClick = [this] { Form_DblClick(); };
     onActivate = [this] { Form_Activate(); };
@@ -287,13 +345,30 @@ void frmMainWindow::WireEvents() {
     btnSegmentBULL[1].toolTip = "D-BULL (50)";
     btnSegmentOUT.toolTip = "OUT (0)";
 
-    // The pad walks down the left edge on a double click, out of the player's way.
+    // A double click moves the pad on: below the board, to its right, to its left.
     auto movePad = [this] {
-        const int next = fraDirectInput.top == 120 ? 2580 : fraDirectInput.top == 2580 ? 5040 : 120;
-        fraDirectInput.top = next;
+        iDirectInputPlace = iDirectInputPlace == PadPlace::Below   ? PadPlace::Right
+                            : iDirectInputPlace == PadPlace::Right ? PadPlace::Left
+                                                                   : PadPlace::Below;
+        PlaceDirectInput();
     };
     fraDirectInput.onDblClick = movePad;
     for (int c = 0; c <= 2; ++c) lblDirectInput[c].onDblClick = movePad;
+}
+
+void frmMainWindow::NotReady(const std::string& what, const std::string& title) {
+    host().messageBox("Sorry! " + what + " is not ready.", title);
+}
+
+void frmMainWindow::StartCompanion(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& what) {
+    const std::string path = strProgramFolder + "/" + program;
+    if (std::filesystem::exists(path)) {
+        host().startProgram(path, arguments);
+    } else {
+        NotReady(what, what);
+    }
 }
 
 void frmMainWindow::HideMenuControls() {
@@ -312,7 +387,7 @@ void frmMainWindow::ShowBoard(bool visible) {
     lblGameType.visible = !visible;
     if (!visible) {
         fraPlayers.visible = true;
-        fraDirectInput.visible = false;
+        ShowDirectInput(false);
     }
 }
 

@@ -92,6 +92,8 @@ public:
     ControlArray<Button> btnSegmentT{this, "btnSegmentT", 1, 20};
     ControlArray<Button> btnSegmentBULL{this, "btnSegmentBULL", 0, 1};
     Button btnSegmentOUT{this, "btnSegmentOUT"};
+    enum class PadPlace { Below, Right, Left };
+    PadPlace iDirectInputPlace = PadPlace::Below;
 
     Label lblMessage{this, "lblMessage"};
     Label lblDebug{this, "lblDebug"};
@@ -151,6 +153,7 @@ public:
     void btnDirectInput_Click();
     void btnStats_Click();
     void btnHelp_Click();
+    void btnSetting_Click();
     void tmrKeyScan_Timer();
     void btnStart_Click();
     void SelectGame(int command);
@@ -188,6 +191,11 @@ public:
     void HideMenuControls();
     void ShowBoard(bool visible);
     void PostLamp(int code);
+    // A part of the program still to come says so, as "Sorry! <what> is not ready.".
+    void NotReady(const std::string& what, const std::string& title);
+    // Starts a companion program from beside this one; one not there is not ready.
+    void StartCompanion(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& what);
     void SetScrollLamp(bool on);
     // The menu's background alternates between its two pictures, each with its sound.
     void SwitchMenuPicture();
@@ -201,6 +209,9 @@ private:
     void LayoutMenu();
     void LayoutBoard();
     void LayoutDirectInput();
+    // Puts the pad's frame and buttons in its place, and the window's area around board and pad.
+    void PlaceDirectInput();
+    void ShowDirectInput(bool visible);
     void WireEvents();
     void EndHold();
     void NewGamePreparation();
@@ -215,6 +226,8 @@ private:
     void Toggle(CheckBox& box);
     void NextPlayerCount();
     void SetBoardHeader();
+    // The selected game's title, as its options make it.
+    void ShowGameTitle();
     // Each family's panel shows for a game of its family and hides for the others.
     void ShowGamePanels();
     GamePanel* CurrentPanel() const;

@@ -35,8 +35,7 @@ void frmMainWindow::PressStart() {
         if (newGame) ShowGamePanels();
         family.routines.start(*this, false);
     } else {
-        host().messageBox("Sorry! " + std::string(GameKindOf(g.iGameKind).title) + " is not ready.",
-                          "GAME TYPE");
+        NotReady(GameKindOf(g.iGameKind).title, "GAME TYPE");
     }
 }
 
@@ -228,6 +227,8 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     if (!closingFigure.empty()) lblFooter.caption = strPlayerName[winner] + " WINS!!  " + closingFigure;
     chkStatsHold.value = false;
     chkStatsHold.visible = true;
+    // Nothing more to enter: the result screen gets the whole window.
+    ShowDirectInput(false);
     btnGameChg[0].visible = true;
     btnGameChg[1].visible = true;
     chkInputName.visible = true;

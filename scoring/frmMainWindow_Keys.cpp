@@ -96,6 +96,7 @@ bool frmMainWindow::AtVeryStart() const {
 }
 
 void frmMainWindow::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (settings.DSPKEYCODE) lblDebug.caption = "KeyCode:" + std::to_string(keyCode);
     if (settings.JUDGE_DNEVT || bStuckDialogOpen) KeyEvent(keyCode, true);
 }
 
@@ -312,22 +313,32 @@ void frmMainWindow::StuckContact() {
 void frmMainWindow::Form_DblClick() {
     if (g.iCurPlayer == 0) return;
     if (settings.DIRECT_SIZE == 0) {
-        fraDirectInput.visible = !fraDirectInput.visible;
+        ShowDirectInput(!fraDirectInput.visible);
         return;
     }
-    fraDirectInput.visible = false;
+    ShowDirectInput(false);
     if (WindowHandle pad = host().findWindow(PadCaption)) {
         host().postMessage(pad, WindowMessage::Close, 0, 0);
     } else {
-        host().startProgram(strProgramFolder + "/KALVIPAD", {});
+        StartCompanion("KALVIPAD", {}, "Direct Input");
     }
 }
 
-void frmMainWindow::btnDirectInput_Click() { Form_DblClick(); }
+void frmMainWindow::btnDirectInput_Click() {
+    // In the menu it shows the rankings, which are still to come. A double click on the menu
+    // stays quiet: it may only be a quick click on a box.
+    if (g.iCurPlayer == 0) {
+        NotReady("Ranking", "Ranking");
+        return;
+    }
+    Form_DblClick();
+}
 
 void frmMainWindow::btnStats_Click() {
-    host().startProgram(strProgramFolder + "/KALVTALLY", {lblPlayerLabel[1].caption.get()});
+    StartCompanion("KALVTALLY", {lblPlayerLabel[1].caption.get()}, "Statistics");
 }
+
+void frmMainWindow::btnSetting_Click() { NotReady("Settings", "Settings"); }
 
 void frmMainWindow::btnHelp_Click() {
     host().openDocument(ProgramPath("HELP\\KALVGUIDE.html").string());

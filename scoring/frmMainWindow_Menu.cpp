@@ -103,7 +103,6 @@ void frmMainWindow::RedrawGame() {
     lblGameType.foreColor = readable ? menu.foreColor[k] : colors::White;
     lblGameType.backColor = readable ? menu.backColor[k] : colors::Black;
     RefreshVsRobo();
-    lblGameType.caption = GameKindOf(g.iGameKind).title;
 
     const GameFamily& family = FamilyOf(g.iGameKind);
     const GameVariant& variant = VariantOf(g.iGameKind);
@@ -125,6 +124,14 @@ void frmMainWindow::RedrawGame() {
         cboOption.listIndex = 0;
     }
     ForceRoboOptions();
+    ShowGameTitle();
+}
+
+void frmMainWindow::ShowGameTitle() {
+    const GameFamily& family = FamilyOf(g.iGameKind);
+    const int box = family.iTitleBox;
+    const bool boxTitle = box >= 0 && chkOption[box].value && chkOption[box].enabled;
+    lblGameType.caption = boxTitle ? family.strBoxTitle : GameKindOf(g.iGameKind).title;
 }
 
 // Against the computer opponent the rules are fixed.
@@ -170,6 +177,7 @@ void frmMainWindow::optPlayers_Click() {
     fraOptions.enabled = true;
     RefreshVsRobo();
     ApplyOptionStates();
+    ShowGameTitle();
 }
 
 // Checking an option unchecks its rivals; some groups always keep one checked.
@@ -185,6 +193,7 @@ void frmMainWindow::chkOption_Click(int index) {
             chkOption[index].value = true;
         }
     }
+    ShowGameTitle();
     fraOptions.enabled = true;
 }
 

@@ -77,6 +77,9 @@ public:
     std::function<void()> onUnload;
     // A property changed: the renderer brings its window up to date on its own time.
     std::function<void()> onChange;
+    // Keys that stand for a board's segments and buttons: the form's handlers act on them, and
+    // a text box on the form never types them. Null when any key may be typed.
+    std::function<bool(int keyCode)> isBoardKey;
 
 private:
     Host& host_;

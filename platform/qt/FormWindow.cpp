@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "qt/QtKeyCodes.h"
+#include "qt/X11Keyboard.h"
 
 namespace kalv::qt {
 
@@ -462,7 +463,10 @@ void FormWindow::applyWindowStyle() {
 
 // A form that changed its design size gets a window of the new size at the design scale; a
 // placed form's window goes where the root's left and top say.
+// A placed window (the pad's) takes the form's size and place on the screen; any other window
+// keeps its size and shows the root's area in it.
 void FormWindow::placeWindow() {
+    if (!form_.windowStyle.placed) return;
     const QSize design(form_.width(), form_.height());
     if (design != designSize_) {
         designSize_ = design;
@@ -471,7 +475,7 @@ void FormWindow::placeWindow() {
     const kalv::Control& root = form_.root();
     const QPoint place(static_cast<int>(std::lround(root.left / 15.0)),
                        static_cast<int>(std::lround(root.top / 15.0)));
-    if (form_.windowStyle.placed && place != place_) {
+    if (place != place_) {
         place_ = place;
         move(place);
     }
@@ -646,6 +650,8 @@ void FormWindow::apply(Item& item) {
         setPalette(palette);
         // Once shown, a form hides its own window (and brings it back) through its root.
         if (activated_) setVisible(c.visible);
+        // The form's area changed (a strip added beside it, say): everything scales anew.
+        if (areaRect(c) != laidOutArea_) relayout();
     } else {
         w.setVisible(c.visible);
     }
@@ -710,12 +716,17 @@ void FormWindow::place(const Item& item) {
     if (item.widget == nullptr) return;
     const kalv::Control& c = *item.control;
     QWidget& w = *item.widget;
-    if (&c == &form_.root()) {
-        // The whole form, scaled and centred; the window's own background fills the rest.
-        const QSize size(static_cast<int>(std::lround(form_.width() * pixelsPerTwip_)),
-                         static_cast<int>(std::lround(form_.height() * pixelsPerTwip_)));
+    const kalv::Control& area = form_.root();
+    if (&c == &area) {
+        // The form's area, scaled and centred; the window's own background fills the rest.
+        const QSize size(static_cast<int>(std::lround(area.width * pixelsPerTwip_)),
+                         static_cast<int>(std::lround(area.height * pixelsPerTwip_)));
         w.setGeometry(
             QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    } else if (c.parent == nullptr) {
+        // The area may reach left of or above the design's origin.
+        const QRect shown = areaRect(area);
+        w.setGeometry(TwipRect(c.left - shown.left(), c.top - shown.top(), c.width, c.height, pixelsPerTwip_));
     } else {
         w.setGeometry(TwipRect(c.left, c.top, c.width, c.height, pixelsPerTwip_));
     }
@@ -729,12 +740,40 @@ void FormWindow::place(const Item& item) {
     }
 }
 
+QRect FormWindow::areaRect(const kalv::Control& root) const {
+    // A placed window's root left and top are its place on the screen, not part of its area.
+    if (form_.windowStyle.placed) return QRect(0, 0, root.width, root.height);
+    return QRect(root.left, root.top, root.width, root.height);
+}
+
 void FormWindow::relayout() {
-    if (form_.width() <= 0 || form_.height() <= 0) return;
-    pixelsPerTwip_ = std::min(static_cast<double>(width()) / form_.width(),
-                              static_cast<double>(height()) / form_.height());
+    const QRect area = areaRect(form_.root());
+    if (area.width() <= 0 || area.height() <= 0) return;
+    laidOutArea_ = area;
+    pixelsPerTwip_ = std::min(static_cast<double>(width()) / area.width(),
+                              static_cast<double>(height()) / area.height());
     for (const Item& item : items_) place(item);
 }
+
+void FormWindow::setFullScreen(bool on) {
+    if (on) {
+        if (!fullScreen()) normalGeometry_ = geometry();
+        showFullScreen();
+        // With no window manager to grant the full-screen state (a bare X server running only
+        // this program) the window takes the screen itself; Qt then forgets the state, so the
+        // window keeps it.
+        if (!screenTaken_ && X11WithoutWindowManager()) {
+            if (const QScreen* s = screen()) setGeometry(s->geometry());
+            screenTaken_ = true;
+        }
+    } else if (fullScreen()) {
+        showNormal();
+        if (screenTaken_) setGeometry(normalGeometry_);
+        screenTaken_ = false;
+    }
+}
+
+bool FormWindow::fullScreen() const { return isFullScreen() || screenTaken_; }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -800,13 +839,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 bool FormWindow::handleKey(QKeyEvent& event) {
     const bool press = event.type() == QEvent::KeyPress;
     if (event.key() == Qt::Key_F11) {
-        if (press && !event.isAutoRepeat()) {
-            if (isFullScreen()) {
-                showNormal();
-            } else {
-                showFullScreen();
-            }
-        }
+        if (press && !event.isAutoRepeat()) setFullScreen(!fullScreen());
         return true;
     }
     // A held key repeats its key-down, as on Windows, and gives one key-up when let go.
@@ -817,7 +850,8 @@ bool FormWindow::handleKey(QKeyEvent& event) {
         // The text box edits what the form left in it.
         sync();
     }
-    passToTextBox(event);
+    const int code = VirtualKey(event.key(), event.modifiers());
+    if (!form_.isBoardKey || !form_.isBoardKey(code)) passToTextBox(event);
     return true;
 }
 

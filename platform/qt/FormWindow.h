@@ -52,6 +52,10 @@ public:
 
     // The widget showing a control; the root's widget is the form's canvas. Null for a timer.
     QWidget* widgetFor(const kalv::Control& control) const;
+    // Full screen, with or without a window manager to grant it; off returns to the size and
+    // place the window had before.
+    void setFullScreen(bool on);
+    bool fullScreen() const;
     // Window pixels per design pixel (15 twips); 1.0 at the design size.
     double scale() const { return pixelsPerTwip_ * 15.0; }
 
@@ -78,6 +82,8 @@ private:
     void apply(Item& item);
     void place(const Item& item);
     void relayout();
+    // The root's rectangle in twips: the part of the form's plane the window shows.
+    QRect areaRect(const kalv::Control& root) const;
     bool ownsKeyTarget(const QObject* watched) const;
     bool handleKey(QKeyEvent& event);
     void passToTextBox(const QKeyEvent& event);
@@ -95,6 +101,9 @@ private:
     std::uint64_t syncedRevision_ = 0;
     std::uint64_t updatesApplied_ = 0;
     double pixelsPerTwip_ = 1.0 / 15.0;
+    QRect laidOutArea_;
+    bool screenTaken_ = false;  // full screen by its own geometry, for want of a window manager
+    QRect normalGeometry_;
     bool swallowRelease_ = false;  // the release that ends a double click is no click
     bool passingToTextBox_ = false;
     bool syncScheduled_ = false;

@@ -7,8 +7,10 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "SingleInstance.h"
 #include "basProgramFolder.h"
@@ -53,6 +55,18 @@ void WatchInputLines(QObject& owner, const std::function<void(const std::string&
     });
 }
 
+// Qt warns at every start when the session has no runtime folder (a bare X server has none):
+// a private folder of our own quiets it. Programs started from here keep the bus folder that
+// was chosen without it.
+void UsePrivateRuntimeFolder(const std::filesystem::path& busFolder) {
+    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir != nullptr && *dir != '\0') return;
+    const std::filesystem::path folder = "/tmp/kalvendo-runtime-" + std::to_string(::getuid());
+    // The same checks as for the bus: ours alone, closed to everybody else, no link.
+    if (!kalv::bus::PrepareBusFolder(folder).empty()) return;
+    ::setenv("KALVENDO_BUS_DIR", busFolder.c_str(), 0);
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
@@ -69,6 +83,7 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
                          options.singleInstanceName.c_str(), instance->problem().c_str());
         }
     }
+    UsePrivateRuntimeFolder(busFolder);
     QApplication app(argc, argv);
     // Forms pick their own colours; Fusion honours the palette on every kind of widget.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -92,7 +107,7 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
     }
     if (options.onInputLine) WatchInputLines(window, options.onInputLine);
     if (options.fullScreen) {
-        window.showFullScreen();
+        window.setFullScreen(true);
     } else {
         window.show();
     }

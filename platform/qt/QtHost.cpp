@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QInputMethod>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "forms/Form.h"
@@ -268,7 +272,36 @@ void QtHost::startProgram(const std::string& path, const std::vector<std::string
 }
 
 void QtHost::openDocument(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const QString file = QString::fromStdString(path);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) showDocument(file);
+}
+
+void QtHost::showDocument(const QString& path) {
+    if (!QFileInfo(path).isFile()) return;
+    // One document window at a time; it has a close button of its own, since without a window
+    // manager nothing else could close it.
+    delete documentWindow_;
+    auto* window = new QWidget(activeWindow(), Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QFileInfo(path).fileName());
+    auto* browser = new QTextBrowser(window);
+    browser->setOpenExternalLinks(true);
+    browser->setSource(QUrl::fromLocalFile(path));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QWidget::close);
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(browser);
+    layout->addWidget(buttons);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        QRect geometry(QPoint(), area.size() * 0.8);
+        geometry.moveCenter(area.center());
+        window->setGeometry(geometry);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    documentWindow_ = window;
 }
 
 void QtHost::forgetClosedWindows() {

@@ -61,6 +61,8 @@ public:
     void stopSound() override;
     std::unique_ptr<kalv::MoviePlayer> openMovie(const std::string& path) override;
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
+    // With the desktop's program for it; where the desktop has none (a bare X server), in a
+    // window of our own that shows HTML and plain text.
     void openDocument(const std::string& path) override;
 
 private:
@@ -79,6 +81,7 @@ private:
     void holdUntil(const std::function<bool()>& over, int ms);
     void syncWindows();
     QWidget* activeWindow();
+    void showDocument(const QString& path);
 
     kalv::bus::WindowBus bus_;
     QObject timerOwner_;
@@ -86,6 +89,7 @@ private:
     std::vector<QPointer<FormWindow>> windows_;
     QtSound sound_;
     int eventDepth_ = 0;  // doEvents and modal loops running now, one inside the other
+    QPointer<QWidget> documentWindow_;
 };
 
 }  // namespace kalv::qt

@@ -56,4 +56,13 @@ void X11PressLockKey(kalv::LockKey key) {
     XFlush(display);
 }
 
+bool X11WithoutWindowManager() {
+    Display* display = X11Display();
+    if (display == nullptr) return false;
+    XWindowAttributes root{};
+    if (XGetWindowAttributes(display, DefaultRootWindow(display), &root) == 0) return false;
+    // A window manager is the client that redirects the placing of the root's children.
+    return (root.all_event_masks & SubstructureRedirectMask) == 0;
+}
+
 }  // namespace kalv::qt

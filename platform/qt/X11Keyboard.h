@@ -10,4 +10,8 @@ bool X11LockKeyOn(kalv::LockKey key);
 // Presses and releases the key as if typed; does nothing where it cannot.
 void X11PressLockKey(kalv::LockKey key);
 
+// An X server on which no window manager runs (a dartboard PC running this program alone);
+// false anywhere else.
+bool X11WithoutWindowManager();
+
 }  // namespace kalv::qt

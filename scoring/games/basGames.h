@@ -83,6 +83,10 @@ struct GameFamily {
     // Can be played against the computer opponent; then only iRoboCheckedBox stays checked.
     bool bRobo = false;
     int iRoboCheckedBox = -1;
+    // While this option box is checked and in use, the menu's title reads strBoxTitle instead
+    // of the kind's own (-1: never).
+    int iTitleBox = -1;
+    const char* strBoxTitle = "";
     // The family's own controls, built once with the main window; null when it has none.
     std::unique_ptr<GamePanel> (*makePanel)(frmMainWindow& w) = nullptr;
 

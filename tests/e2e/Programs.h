@@ -72,15 +72,15 @@ protected:
         fs::copy_file(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini", home / "KEYCODE.ini");
     }
 
-    std::unique_ptr<ChildProcess> startKalvendo(const std::string& name) {
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+    std::unique_ptr<ChildProcess> startKalvendo(const std::string& name, Environment more = {}) {
         const fs::path output = temp.path() / name;
         fs::create_directories(output);
-        return std::make_unique<ChildProcess>(KALVENDO_EXE, std::vector<std::string>{},
-                                              std::vector<std::pair<std::string, std::string>>{
-                                                  {"QT_QPA_PLATFORM", "offscreen"},
-                                                  {"KALVENDO_HOME", home.string()},
-                                                  {"KALVENDO_BUS_DIR", busFolder.string()}},
-                                              output);
+        Environment environment = {{"QT_QPA_PLATFORM", "offscreen"},
+                                   {"KALVENDO_HOME", home.string()},
+                                   {"KALVENDO_BUS_DIR", busFolder.string()}};
+        environment.insert(environment.end(), more.begin(), more.end());
+        return std::make_unique<ChildProcess>(KALVENDO_EXE, std::vector<std::string>{}, environment, output);
     }
 
     // What the driver's window received so far.

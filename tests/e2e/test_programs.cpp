@@ -1,6 +1,8 @@
 // The real KALVENDO against a program folder and a bus folder of the test's own: the test
 // stands in for the USB driver's window and plays a short game as a companion would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -106,6 +108,26 @@ TEST_F(Programs, MenuChoicesMadeFromTheBoardAreThereAtTheNextStart) {
     EXPECT_EQ(value("LASTGAME"), "08");
     EXPECT_EQ(value("PLAYERS"), "3");
     EXPECT_EQ(value("OPTION080"), "1");
+}
+
+// A session without a runtime folder (a bare X server) starts without a warning: the program
+// brings a private folder of its own.
+TEST_F(Programs, StartsQuietlyWithoutARuntimeFolder) {
+    auto kalvendo = startKalvendo("quiet", {{"XDG_RUNTIME_DIR", ""}});
+    WindowHandle main;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return static_cast<bool>(main = bus.FindWindowByCaption(MainCaption)); }, 10s))
+        << kalvendo->err();
+    EXPECT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
+    EXPECT_EQ(kalvendo->waitExit(10s), 0) << kalvendo->err();
+    EXPECT_EQ(kalvendo->err().find("XDG_RUNTIME_DIR"), std::string::npos) << kalvendo->err();
+
+    struct stat st {};
+    const std::string runtime = "/tmp/kalvendo-runtime-" + std::to_string(::getuid());
+    ASSERT_EQ(::lstat(runtime.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 }  // namespace

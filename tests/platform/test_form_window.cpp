@@ -197,6 +197,22 @@ TEST_F(FormWindowTest, ScalesTheFormUniformlyIntoTheWindow) {
     }
 }
 
+// The root's rectangle is the part of the form the window shows: grown to the left (a strip
+// beside the design, at negative positions) everything scales down and shifts right.
+TEST_F(FormWindowTest, TheRootsRectangleIsTheAreaShown) {
+    form.root().move(-1500, 0, 7500, 4500);  // 100 design pixels more on the left
+    window.sync();
+    EXPECT_DOUBLE_EQ(window.scale(), 0.8);
+    EXPECT_EQ(window.widgetFor(form.root())->geometry(), QRect(0, 30, 400, 240));
+    EXPECT_EQ(window.widgetFor(form.lblTitle)->geometry(), QRect(88, 8, 160, 16));
+    EXPECT_EQ(window.widgetFor(form.lblInner)->geometry(), QRect(8, 16, 80, 16)) << "in its frame";
+
+    form.root().move(0, 0, 6000, 4500);
+    window.sync();
+    EXPECT_DOUBLE_EQ(window.scale(), 1.0);
+    EXPECT_EQ(window.widgetFor(form.lblTitle)->geometry(), QRect(10, 10, 200, 20));
+}
+
 TEST_F(FormWindowTest, DrawsThePictureAndTheDisplayListAtTheWindowScale) {
     window.resize(1000, 600);  // twice the design size, with bars of 100 pixels at the sides
     const QImage screen = window.grab().toImage();

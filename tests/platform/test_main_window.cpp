@@ -2,17 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest/QTest>
 
 #include "ProgramScope.h"
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "basProgramFolder.h"
+#include "basVersionInfo.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <tuple>
 #include "cricket/CricketBoard.h"
 #include "frmMainWindow.h"
 #include "qt/FormWindow.h"
@@ -26,6 +33,8 @@ Settings TwoPlayer501() {
     settings.PLAYERS = 2;
     return settings;
 }
+
+void ExpectTidyScreen(FormWindow& window, Form& form);
 
 class RenderedMainWindow : public ::testing::Test {
 protected:
@@ -63,6 +72,18 @@ protected:
         QTest::mouseClick(window.widgetFor(button), Qt::LeftButton);
         window.sync();
     }
+    // The screen checked and saved at 1024x768 and full screen (1920x1080, the 4:3 board in
+    // the middle).
+    void Shoot(const std::string& name) {
+        for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+            SCOPED_TRACE(std::to_string(size.width()));
+            window.resize(size);
+            ExpectTidyScreen(window, form);
+            window.grab().save(QString::fromStdString(::testing::TempDir() + name + "-" +
+                                                      std::to_string(size.width()) + ".png"));
+        }
+        window.resize(1024, 768);
+    }
     // A key of the board, judged at the next scan tick; then the board is quiet again.
     void Dart(Qt::Key key) {
         QTest::keyClick(&window, key);
@@ -71,6 +92,67 @@ protected:
         host.advance(form.settings.SCANTIME + 100);
     }
 };
+
+// A control that a later (so higher) picture box or frame of its container hides whole is out
+// of sight, as the menu's player frame is under the result screen's board.
+bool Covered(FormWindow& window, const Form& form, const Control& c) {
+    const auto& all = form.controls();
+    const QRect rect = window.widgetFor(c)->geometry();
+    for (auto it = std::find(all.begin(), all.end(), &c) + 1; it != all.end(); ++it) {
+        const Control& above = **it;
+        const bool opaque =
+            above.kind() == ControlKind::PictureBox || above.kind() == ControlKind::Frame;
+        if (opaque && above.parent == c.parent && above.isShown() &&
+            window.widgetFor(above)->geometry().contains(rect)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every visible caption fits its control, and no two visible controls in one container overlap
+// (an empty label that shows no background takes no room).
+void ExpectTidyScreen(FormWindow& window, Form& form) {
+    window.sync();
+    std::vector<std::tuple<const Control*, QRect, std::string>> boxes;
+    for (Control* c : form.controls()) {
+        if (c == &form.root() || c->kind() == ControlKind::Timer || !c->isShown()) continue;
+        QWidget* widget = window.widgetFor(*c);
+        ASSERT_NE(widget, nullptr) << c->name();
+        if (Covered(window, form, *c)) continue;
+        const std::string name = c->name() + "(" + std::to_string(c->index()) + ")";
+        const QRect rect = widget->geometry();
+        QString text;
+        int room = rect.width();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            if (text.isEmpty() && !label->autoFillBackground()) continue;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+            // A check box or option button gives its mark about an em.
+            if (c->kind() != ControlKind::Button) room -= widget->font().pixelSize();
+        }
+        const QFontMetrics metrics(widget->font());
+        const QStringList lines = text.split('\n');
+        for (const QString& line : lines) {
+            EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), room)
+                << name << " cut: " << line.toStdString();
+        }
+        if (c->kind() == ControlKind::Label && lines.size() > 1) {
+            // Labels draw their first line lifted as far as the font's ascent exceeds 0.88 em.
+            const int em = widget->font().pixelSize();
+            const int lift = std::max(0, metrics.ascent() - static_cast<int>(0.88 * em));
+            const int needed = (lines.size() - 1) * metrics.lineSpacing() + metrics.height() - lift;
+            EXPECT_LE(needed, rect.height())
+                << name << " cuts its last line: " << lines.back().toStdString();
+        }
+        for (const auto& [other, otherRect, otherName] : boxes) {
+            if (other->parent != c->parent) continue;
+            EXPECT_FALSE(rect.intersects(otherRect)) << name << " overlaps " << otherName;
+        }
+        boxes.emplace_back(c, rect, name);
+    }
+}
 
 TEST_F(RenderedMainWindow, SpaceBarStartsChangesAndTheLabelsFollow) {
     EXPECT_FALSE(Shown(form.picBackFrame));
@@ -125,35 +207,20 @@ TEST_F(RenderedMainWindow, KeysOfTheShippedKeyMapPlayA301) {
     EXPECT_EQ(Text(form.lblFooter), "PLAYER1 WINS!!  6 DARTS");
     EXPECT_EQ(Text(form.lblCount[3]), "DOUBLE 2");
     EXPECT_EQ(Text(form.lblDebug), "KeyCode:83");
+    // The result screen keeps the board, with STATS Display Hold beside the buttons.
+    EXPECT_TRUE(Shown(form.chkStatsHold));
+    Shoot("result-301");
 }
 
-// Every visible label's text fits its box, and no two visible boxes of the board overlap.
-void ExpectTidyBoard(FormWindow& window, frmMainWindow& form) {
-    window.sync();
-    std::vector<std::pair<QRect, std::string>> boxes;
-    for (Control* c : form.controls()) {
-        if (c->parent != &form.picBackFrame || !c->isShown()) continue;
-        QWidget* widget = window.widgetFor(*c);
-        ASSERT_NE(widget, nullptr) << c->name();
-        const QRect rect = widget->geometry();
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            const QFontMetrics metrics(label->font());
-            for (const QString& line : label->text().split('\n')) {
-                EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), rect.width())
-                    << c->name() << "(" << c->index() << ") cut: " << line.toStdString();
-            }
-            if (label->text().isEmpty() && !label->autoFillBackground()) continue;
-        }
-        const std::string name = c->name() + "(" + std::to_string(c->index()) + ")";
-        for (const auto& [other, otherName] : boxes) {
-            EXPECT_FALSE(rect.intersects(other)) << name << " overlaps " << otherName;
-        }
-        boxes.emplace_back(rect, name);
+TEST_F(RenderedMainWindow, MenuOfEveryGameIsTidy) {
+    for (int position = 1; position <= GameMenu::kLast; ++position) {
+        SCOPED_TRACE(form.lblGameType.caption.get());
+        ExpectTidyScreen(window, form);
+        form.SelectGame(select::NextGame);
     }
 }
 
 TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
-    const std::string folderForShots = ::testing::TempDir();
     // Leaving a game for the menu is confirmed.
     host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(0); };
     for (int players : {2, 4}) {
@@ -169,15 +236,100 @@ TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
         Dart(Qt::Key_Backslash);  // T20
         Dart(Qt::Key_Minus);      // outer bull
         Dart(Qt::Key_Equal);      // inner bull
-        ExpectTidyBoard(window, form);
-        window.grab().save(QString::fromStdString(folderForShots + "cricket-" +
-                                                  std::to_string(players) + "-players.png"));
+        Shoot("cricket-" + std::to_string(players) + "-players");
         host.advance(form.settings.BUSYTIME);
         QTest::keyClick(&window, Qt::Key_Return);
         ASSERT_EQ(form.g.iCurPlayer, 2);
         EXPECT_EQ(CricketBoardOf(form).fraTempMarks.left.get(), players == 2 ? 12120 : 120);
-        ExpectTidyBoard(window, form);
+        ExpectTidyScreen(window, form);
     }
+}
+
+// The segment pad at each of its places, beside the boards of 501 and cricket: nothing of the
+// board under it, and buttons a finger can hit at 1024x768.
+TEST_F(RenderedMainWindow, PadBesideTheBoardAtEachPlace) {
+    host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(0); };
+    struct Board {
+        GameKind kind;
+        int players;
+        const char* name;
+    };
+    const Board boards[] = {{.kind = game::G501, .players = 4, .name = "501"},
+                            {.kind = game::Cricket, .players = 2, .name = "cricket-2"},
+                            {.kind = game::Cricket, .players = 4, .name = "cricket-4"}};
+    for (const Board& b : boards) {
+        host.advance(form.settings.BUSYTIME);
+        if (form.g.iCurPlayer != 0) form.btnMenu_Click();
+        form.g.iGameKind = b.kind;
+        form.SelectGame(select::Redraw);
+        Click(form.optPlayers[b.players]);
+        host.advance(form.settings.BUSYTIME);
+        Space();
+        ASSERT_EQ(form.g.iCurPlayer, 1);
+        Dart(Qt::Key_Backslash);
+        QTest::mouseDClick(window.widgetFor(form.picBackFrame), Qt::LeftButton);
+        ASSERT_TRUE(Shown(form.fraDirectInput));
+        for (const char* place : {"below", "right", "left"}) {
+            SCOPED_TRACE(std::string(b.name) + " " + place);
+            ExpectTidyScreen(window, form);
+            for (Control* c : form.controls()) {
+                if (c->parent != &form.fraDirectInput || c->kind() != ControlKind::Button) continue;
+                QWidget* button = window.widgetFor(*c);
+                const QRect onWindow(button->mapTo(&window, QPoint()), button->size());
+                EXPECT_TRUE(window.rect().contains(onWindow)) << c->name() << c->index();
+                EXPECT_GE(button->height(), 40) << c->name() << c->index();
+                EXPECT_GE(button->width(), 36) << c->name() << c->index();
+            }
+            window.grab().save(QString::fromStdString(::testing::TempDir() + "board-" + b.name +
+                                                      "-pad-" + place + ".png"));
+            QTest::mouseDClick(window.widgetFor(form.lblDirectInput[0]), Qt::LeftButton);
+            window.sync();
+        }
+    }
+}
+
+// On an X display: ctest runs this on a bare Xvfb, where no window manager grants full screen.
+// The screen is saved at 1024x768 and full screen for a 501 and a cricket game.
+TEST_F(RenderedMainWindow, F11FillsTheScreenOnX) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
+    const QRect screen = window.screen()->geometry();
+    const QRect normal = window.geometry();
+    const std::string wm = window.frameGeometry() != normal ? "wm" : "bare";
+    auto shoot = [&](const std::string& name) {
+        window.sync();
+        window.repaint();
+        QCoreApplication::processEvents();
+        window.screen()->grabWindow(0).save(
+            QString::fromStdString(::testing::TempDir() + "x-" + wm + "-" + name + ".png"));
+    };
+    auto fullScreenAndBack = [&](const std::string& game) {
+        shoot(game + "-1024x768");
+        QTest::keyClick(&window, Qt::Key_F11);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry() == screen; }, 3000))
+            << window.geometry().width() << "x" << window.geometry().height();
+        // The 4:3 board stands in the middle, as tall as the screen.
+        const QRect board = window.widgetFor(form.root())->geometry();
+        EXPECT_EQ(board.height(), screen.height());
+        EXPECT_LE(std::abs(board.center().x() - window.rect().center().x()), 1);
+        shoot(game + "-full-screen");
+        QTest::keyClick(&window, Qt::Key_F11);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry() == normal; }, 3000));
+    };
+    Space();
+    Dart(Qt::Key_Backslash);
+    fullScreenAndBack("501");
+
+    host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(0); };
+    host.advance(form.settings.BUSYTIME);
+    form.btnMenu_Click();
+    form.g.iGameKind = game::Cricket;
+    form.SelectGame(select::Redraw);
+    Click(form.optPlayers[2]);
+    host.advance(form.settings.BUSYTIME);
+    Space();
+    Dart(Qt::Key_Backslash);
+    Dart(Qt::Key_Equal);
+    fullScreenAndBack("cricket");
 }
 
 TEST_F(RenderedMainWindow, DoubledAmpersandShowsOnce) {
@@ -193,8 +345,73 @@ TEST_F(RenderedMainWindow, DoubledAmpersandShowsOnce) {
 TEST_F(RenderedMainWindow, ZeroOneBoardIsTidy) {
     Space();
     Dart(Qt::Key_Backslash);
-    ExpectTidyBoard(window, form);
-    window.grab().save(QString::fromStdString(::testing::TempDir() + "zero-one-501.png"));
+    Shoot("zero-one-501");
+}
+
+// The singles 1..10 are the digit keys of the shipped key map: in the round chooser they step
+// the count and type nothing; a key the map leaves free still types.
+TEST_F(RenderedMainWindow, RoundChooserTakesABoardKeyOnlyAsItsButton) {
+    frmDialogBox& dialog = form.frmDialog;
+    dialog.SetupRoundDialog(SelectCaption, "4 ～ 30 ROUND", 15, 30, 4);
+    FormWindow chooser(dialog);
+    chooser.show();
+    chooser.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+    auto* edit = qobject_cast<QLineEdit*>(chooser.widgetFor(dialog.txtRound));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+
+    QTest::keyClick(&chooser, Qt::Key_3);  // S03: -10
+    chooser.sync();
+    EXPECT_EQ(dialog.txtRound.caption.get(), "5");
+    EXPECT_EQ(edit->text(), "5");
+    QTest::keyClick(&chooser, Qt::Key_6);  // S06: +1
+    chooser.sync();
+    EXPECT_EQ(dialog.txtRound.caption.get(), "6");
+    EXPECT_EQ(edit->text(), "6");
+
+    QTest::keyClick(&chooser, Qt::Key_2, Qt::KeypadModifier);  // in no slot of the map
+    chooser.sync();
+    EXPECT_EQ(dialog.txtRound.caption.get(), "62");
+}
+
+// Every question the program asks, at twice the board's scale on the usual screens: no text
+// cut, no control over another.
+TEST_F(RenderedMainWindow, QuestionsFitAtEveryScreenSize) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(3840, 2160)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        window.resize(screen);
+        std::vector<std::string> asked;
+        host.modalUser = [&](Form& f) {
+            auto& dialog = static_cast<frmDialogBox&>(f);
+            asked.push_back(dialog.lblMessage.caption.get());
+            SCOPED_TRACE(asked.back());
+            FormWindow shown(dialog);
+            shown.resize(ModalWindowSize(dialog, &window, screen));
+            shown.show();
+            ExpectTidyScreen(shown, dialog);
+            if (dialog.mode() == DialogMode::Round) {
+                dialog.btnSelect_Click(0);
+            } else {
+                dialog.btnSelect_Click(dialog.btnSelect[1].visible ? 1 : 0);  // Cancel where asked
+            }
+        };
+        form.chkRoundExtend.value = true;
+        host.advance(form.settings.BUSYTIME);
+        Space();  // asks for the rounds
+        host.advance(form.settings.BUSYTIME);
+        Dart(Qt::Key_Backslash);
+        Dart(Qt::Key_Pause);  // the controller's stuck signal, after T20
+        Dart(Qt::Key_Backspace);
+        host.advance(5000);
+        Dart(Qt::Key_Pause);  // after a miss: a button is stuck
+        form.btnMenu_Click();
+        form.btnExit_Click();
+        EXPECT_EQ(asked.size(), 5u);
+        host.modalUser = [](Form& f) { static_cast<frmDialogBox&>(f).btnSelect_Click(0); };
+        form.btnMenu_Click();
+        form.chkRoundExtend.value = false;
+    }
 }
 
 TEST_F(RenderedMainWindow, IdleWindowDoesNoWork) {

@@ -6,10 +6,13 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <memory>
@@ -281,6 +284,43 @@ TEST(QtHost, NumLockTogglesThroughTheXServer) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.lockKeyOn(LockKey::NumLock) != before; }, 1000));
     host.pressLockKey(LockKey::NumLock);
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.lockKeyOn(LockKey::NumLock) == before; }, 1000));
+}
+
+QTextBrowser* DocumentWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* browser = top->findChild<QTextBrowser*>();
+        if (browser != nullptr && top->isVisible()) return browser;
+    }
+    return nullptr;
+}
+
+// Offscreen there is no desktop program for anything, as on a bare X server.
+TEST(QtHost, ADocumentNoProgramOpensShowsInAWindowOfOurOwn) {
+    if (QGuiApplication::platformName() != "offscreen") GTEST_SKIP() << "a desktop may open it";
+    QtHost host;
+    QTemporaryDir dir;
+    const QString guide = dir.filePath("KALVGUIDE.html");
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><h1>Guide</h1><p>Wiring the board</p></body></html>");
+    file.close();
+
+    host.openDocument(dir.filePath("missing.html").toStdString());
+    EXPECT_EQ(DocumentWindow(), nullptr);
+    host.openDocument(guide.toStdString());
+    QTextBrowser* browser = DocumentWindow();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->window()->windowTitle(), "KALVGUIDE.html");
+    EXPECT_TRUE(browser->toPlainText().contains("Wiring the board"));
+    EXPECT_TRUE(browser->toPlainText().startsWith("Guide")) << "rendered, not shown as source";
+
+    // Its own button closes it.
+    auto* buttons = browser->window()->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    QPointer<QWidget> window = browser->window();
+    close->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 1000));
 }
 
 TEST(QtHost, StartProgramPassesItsArgumentsAndIgnoresAMissingProgram) {

@@ -593,7 +593,7 @@ TEST_F(Cricket, WinnerResultTextAndDartsOfEveryPlayer) {
     EXPECT_TRUE(Has(v.g.strResultText[2], " ROUND:02[S05,SBL,   ]-1Mark\r\n"));
 }
 
-TEST_F(Cricket, FooterNamesTheGameAtStart) {
+TEST_F(Cricket, FooterAndHeaderNameTheGame) {
     struct Case {
         int players;
         std::vector<Option> options;
@@ -626,6 +626,8 @@ TEST_F(Cricket, FooterNamesTheGameAtStart) {
         frmMainWindow& w = Start(game::Cricket, c.players);
         EXPECT_EQ(footer, c.footer);
         EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1: THROW DARTS");
+        EXPECT_EQ(CricketBoardOf(w).lblCricketTitle.caption.get(), c.footer);
+        EXPECT_TRUE(CricketBoardOf(w).lblCricketTitle.isShown());
         EXPECT_EQ(w.g.iMaxRound, 19);
         EXPECT_TRUE(w.g.bRoundChanged);
         EXPECT_EQ(ReadProfileValue("GAMETYPE", "OPTION08X"), "19");

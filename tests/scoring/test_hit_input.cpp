@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include "MainWindowFixture.h"
 #include "basKeyStateAPI.h"
 
@@ -245,24 +248,66 @@ TEST_F(HitInput, StartKeyBeforeTheFirstDartReturnsToTheMenu) {
     EXPECT_TRUE(host.modalShown.empty());
 }
 
+// Wiring a board: asked for, "KeyCode:" shows every key, in the menu too, also the buttons'
+// keys and keys the map does not know.
+TEST_F(HitInput, EveryKeysCodeShowsWhenAskedFor) {
+    Settings settings;
+    settings.DSPKEYCODE = true;
+    frmMainWindow& w = Activate(settings);
+    for (int code : {kRst, 124 /* F13 */}) {
+        Key(code);
+        EXPECT_EQ(w.lblDebug.caption.get(), "KeyCode:" + std::to_string(code));
+    }
+    w.settings.DSPKEYCODE = false;
+    w.lblDebug.caption = "";
+    Key(124);
+    EXPECT_EQ(w.lblDebug.caption.get(), "");
+}
+
 TEST_F(HitInput, CompanionButtons) {
     frmMainWindow& w = Activate();
-    w.strProgramFolder = "/opt/kalvendo/bin";
+    const std::filesystem::path bin = folder.path() / "bin";
+    std::filesystem::create_directories(bin);
+    for (const char* program : {"KALVTALLY", "KALVIPAD"}) std::ofstream(bin / program) << "";
+    w.strProgramFolder = bin.string();
     Start(game::G501, 2);
     w.btnStats_Click();
     ASSERT_EQ(host.programs.size(), 1u);
-    EXPECT_EQ(host.programs[0], (std::vector<std::string>{"/opt/kalvendo/bin/KALVTALLY", "PLAYER1"}));
+    EXPECT_EQ(host.programs[0],
+              (std::vector<std::string>{(bin / "KALVTALLY").string(), "PLAYER1"}));
     w.btnHelp_Click();
     ASSERT_EQ(host.documents.size(), 1u);
     EXPECT_EQ(host.documents[0], (folder.path() / "HELP" / "KALVGUIDE.html").string());
 
     w.settings.DIRECT_SIZE = 2;
     w.btnDirectInput_Click();
-    EXPECT_EQ(host.programs.back(), (std::vector<std::string>{"/opt/kalvendo/bin/KALVIPAD"}));
+    EXPECT_EQ(host.programs.back(), (std::vector<std::string>{(bin / "KALVIPAD").string()}));
     host.registerWindow(PadCaption);
     w.btnDirectInput_Click();
     EXPECT_EQ(host.programs.size(), 2u);
     EXPECT_EQ(host.posted(PadCaption).back().message, WindowMessage::Close);
+    EXPECT_TRUE(host.messageBoxes.empty());
+}
+
+// Buttons whose window or program is still to come say so, as a game still to come does.
+TEST_F(HitInput, ButtonsOfPartsStillToComeSaySo) {
+    frmMainWindow& w = Activate();
+    w.strProgramFolder = (folder.path() / "bin").string();  // no companion program there
+    w.btnStats.onClick();
+    w.btnSetting.onClick();
+    w.btnDirectInput.onClick();  // in the menu: the rankings
+    w.onDblClick();              // a double click on the menu stays quiet
+    Start(game::G501, 2);
+    w.settings.DIRECT_SIZE = 1;
+    w.btnDirectInput.onClick();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Sorry! Statistics is not ready.", "Statistics"},
+        {"Sorry! Settings is not ready.", "Settings"},
+        {"Sorry! Ranking is not ready.", "Ranking"},
+        {"Sorry! Direct Input is not ready.", "Direct Input"},
+    };
+    EXPECT_EQ(host.messageBoxes, expected);
+    EXPECT_TRUE(host.programs.empty());
 }
 
 TEST_F(HitInput, LockKeysFollowTheSettings) {

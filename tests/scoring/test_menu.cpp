@@ -114,6 +114,30 @@ TEST_F(Menu, CricketOptionsFollowThePlayerCount) {
     }
 }
 
+// CUT THROAT renames the game only where it is played: with three or four players.
+TEST_F(Menu, CutThroatTitlesTheMenu) {
+    frmMainWindow& w = Open();
+    while (w.g.iGameKind != game::Cricket) w.SelectGame(1);
+    auto players = [&](int n) {
+        for (int i = 1; i <= 4; ++i) w.optPlayers[i].value = i == n;
+        w.optPlayers[n].onClick();
+    };
+    players(3);
+    EXPECT_EQ(Title(), "  NORMAL CRICKET");
+    Click(w.chkOption[0]);
+    EXPECT_EQ(Title(), "  CUT THROAT CRICKET");
+    players(2);
+    EXPECT_EQ(Title(), "  NORMAL CRICKET");
+    players(4);
+    EXPECT_EQ(Title(), "  CUT THROAT CRICKET");
+    // Kept while away at another game.
+    w.SelectGame(1);
+    w.SelectGame(0);
+    EXPECT_EQ(Title(), "  CUT THROAT CRICKET");
+    Click(w.chkOption[0]);
+    EXPECT_EQ(Title(), "  NORMAL CRICKET");
+}
+
 TEST_F(Menu, ExitWaitsForTheFirstMenuTickOrStart) {
     frmMainWindow& w = Open();
     EXPECT_FALSE(w.btnExit.enabled);
@@ -197,7 +221,7 @@ TEST_F(Menu, WholeMenuFromTheBoard) {
     Key(kEnter);
     EXPECT_FALSE(w.picBackFrame.visible);
     EXPECT_TRUE(w.btnGameChg[1].isShown());
-    EXPECT_EQ(w.lblGameType.caption.get(), "  NORMAL CRICKET");
+    EXPECT_EQ(w.lblGameType.caption.get(), "  CUT THROAT CRICKET");
 }
 
 TEST_F(Menu, ExitSavesTheMenuAndTheNextStartRestoresIt) {

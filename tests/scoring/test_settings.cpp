@@ -53,6 +53,8 @@ TEST_F(SettingsTest, ValuesDefaultsAndLimits) {
         {"BUTTON", "SCRLK_LED=2", [](const Settings& s) { return s.SCRLK_LED; }, 0},
         {"BUTTON", "SCRLK_LED=1", [](const Settings& s) { return s.SCRLK_LED; }, 1},
         {"BUTTON", "DIRECT_SIZE=4", [](const Settings& s) { return s.DIRECT_SIZE; }, 0},
+        {"BUTTON", "DSPKEYCODE=1", [](const Settings& s) { return s.DSPKEYCODE; }, 1},
+        {"BUTTON", "DSPKEYCODE=2", [](const Settings& s) { return s.DSPKEYCODE; }, 0},
         {"BUTTON", "NUMLOCK_ST= on ", [](const Settings& s) { return int(s.NUMLOCK_ST); },
          int(LockWish::On)},
         {"BUTTON", "NUMLOCK_ED=Off", [](const Settings& s) { return int(s.NUMLOCK_ED); },

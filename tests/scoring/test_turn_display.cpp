@@ -76,9 +76,51 @@ TEST_F(TurnDisplay, PadShownByDoubleClickDuringAGame) {
     EXPECT_EQ(w.g.strDartCode[3], "   ");
     EXPECT_EQ(w.lblDebug.caption.get(), "KeyCode:8");
 
-    w.fraDirectInput.onDblClick();
-    EXPECT_EQ(w.fraDirectInput.top.get(), 2580);
     EXPECT_EQ(w.btnSegmentD[16].toolTip.get(), "DOUBLE 16 (32)");
+}
+
+// The pad never covers the board: the window's area takes it in below, right or left of it.
+TEST_F(TurnDisplay, PadStandsBesideTheBoardAndLeavesWithTheGame) {
+    using Place = frmMainWindow::PadPlace;
+    constexpr int kWidth = frmMainWindow::kWidth;
+    constexpr int kHeight = frmMainWindow::kHeight;
+    frmMainWindow& w = Activate();
+    Start(game::G301, 1);
+    w.Form_DblClick();
+    struct Case {
+        Place place;
+        int padLeft, padTop;
+        int areaLeft, areaWidth, areaHeight;
+    };
+    const int band = w.fraDirectInput.height;
+    const int block = 6 * 780 + 120;
+    const Case cases[] = {
+        {.place = Place::Below, .padLeft = 0, .padTop = kHeight,
+         .areaLeft = 0, .areaWidth = kWidth, .areaHeight = kHeight + band},
+        {.place = Place::Right, .padLeft = kWidth, .padTop = 0,
+         .areaLeft = 0, .areaWidth = kWidth + block, .areaHeight = kHeight},
+        {.place = Place::Left, .padLeft = -block, .padTop = 0,
+         .areaLeft = -block, .areaWidth = kWidth + block, .areaHeight = kHeight},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(w.iDirectInputPlace, c.place);
+        EXPECT_EQ(w.fraDirectInput.left.get(), c.padLeft);
+        EXPECT_EQ(w.fraDirectInput.top.get(), c.padTop);
+        EXPECT_EQ(w.root().left.get(), c.areaLeft);
+        EXPECT_EQ(w.root().top.get(), 0);
+        EXPECT_EQ(w.root().width.get(), c.areaWidth);
+        EXPECT_EQ(w.root().height.get(), c.areaHeight);
+        w.lblDirectInput[1].onDblClick();
+    }
+    EXPECT_EQ(w.iDirectInputPlace, Place::Below);
+
+    Throw({"T20", "T20", "T20"});
+    Change();
+    EXPECT_TRUE(w.fraDirectInput.isShown());
+    Throw({"T20", "T19", "D02"});
+    ASSERT_TRUE(w.g.bGameOver);
+    EXPECT_FALSE(w.fraDirectInput.visible);
+    EXPECT_EQ(w.root().height.get(), kHeight);
 }
 
 }  // namespace

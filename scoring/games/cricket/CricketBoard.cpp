@@ -6,7 +6,7 @@ namespace kalv {
 
 namespace {
 
-constexpr int kRowTop = 480;
+constexpr int kRowTop = 600;
 constexpr int kRowStep = 720;
 constexpr int kMarkBox = 680;
 constexpr int kNumberLeft = 4200;
@@ -35,6 +35,7 @@ void DrawSpoiler(PictureBox& box, int n, Color color) {
 
 CricketBoard::CricketBoard(frmMainWindow& w)
     : lblCricketHeader(&w, "lblCricketHeader"),
+      lblCricketTitle(&w, "lblCricketTitle"),
       lblNumber(&w, "lblNumber", 0, 6),
       lblCloseLine(&w, "lblCloseLine", 0, 6),
       picMark(&w, "picMark", 0, 27),
@@ -51,6 +52,10 @@ CricketBoard::CricketBoard(frmMainWindow& w)
     lblCricketHeader.move(10920, 120, 4200, 480);
     Style(lblCricketHeader, colors::White, kHeaderBack, 22);
     lblCricketHeader.visible = false;
+    lblCricketTitle.parent = &w.picBackFrame;
+    lblCricketTitle.move(120, 120, 10680, 480);
+    Style(lblCricketTitle, colors::White, kHeaderBack, 22);
+    lblCricketTitle.visible = false;
     for (int n = 0; n < kCricketNumbers; ++n) {
         const int top = kRowTop + n * kRowStep;
         Label& number = lblNumber[n];
@@ -93,6 +98,7 @@ CricketBoard::CricketBoard(frmMainWindow& w)
 void CricketBoard::Show(bool cricket) {
     w_.lblHeader[1].visible = !cricket;
     lblCricketHeader.visible = cricket;
+    lblCricketTitle.visible = cricket;
     w_.lblScore.visible = !cricket;
     w_.lblRoundScore.visible = !cricket;
     for (int d = 1; d <= 3; ++d) w_.lblCount[d].visible = !cricket;

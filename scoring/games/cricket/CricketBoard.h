@@ -17,6 +17,8 @@ public:
     CricketState cri;
 
     Label lblCricketHeader;
+    // Which cricket is played, in the header band over the numbers.
+    Label lblCricketTitle;
     ControlArray<Label> lblNumber;
     ControlArray<Label> lblCloseLine;
     // The box of player p and number n is at index (p - 1) * 7 + n.

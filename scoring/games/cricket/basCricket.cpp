@@ -30,6 +30,8 @@ void NewGame(frmMainWindow& w) {
     } else {
         w.lblFooter.caption = "NORMAL CRICKET";
     }
+    // The footer soon says whose turn it is; the header keeps naming the game.
+    board.lblCricketTitle.caption = w.lblFooter.caption.get();
     if (w.chkRoundExtend.value) w.ChooseRounds();
     for (int p = 1; p <= kMaxPlayers; ++p) w.lblPlayerCount[p].caption = "0";
     w.ShowBoard(true);
@@ -165,6 +167,8 @@ const GameFamily kCricketFamily{
     .routines = {StartCricket, HitCricket, EndCricket},
     .optionEnabled = OptionEnabled,
     .bRobo = true,
+    .iTitleBox = kCutThroat,
+    .strBoxTitle = "  CUT THROAT CRICKET",
     .makePanel = MakeBoard,
 };
 
