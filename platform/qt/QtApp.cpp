@@ -55,16 +55,14 @@ void WatchInputLines(QObject& owner, const std::function<void(const std::string&
     });
 }
 
-// Qt warns at every start when the session has no runtime folder (a bare X server has none):
-// a private folder of our own quiets it. Programs started from here keep the bus folder that
-// was chosen without it.
-void UsePrivateRuntimeFolder(const std::filesystem::path& busFolder) {
-    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir != nullptr && *dir != '\0') return;
-    const std::filesystem::path folder = "/tmp/kalvendo-runtime-" + std::to_string(::getuid());
-    // The same checks as for the bus: ours alone, closed to everybody else, no link.
-    if (!kalv::bus::PrepareBusFolder(folder).empty()) return;
-    ::setenv("KALVENDO_BUS_DIR", busFolder.c_str(), 0);
-    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+// Qt warns at every start when the session has no runtime folder, as on a bare X server. Giving
+// it one of our own would hide the sound server from the audio library there, so the warning
+// alone is left out.
+QtMessageHandler gNextMessageHandler = nullptr;
+
+void QuietMissingRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (gNextMessageHandler != nullptr) gNextMessageHandler(type, context, message);
 }
 
 }  // namespace
@@ -83,7 +81,7 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
                          options.singleInstanceName.c_str(), instance->problem().c_str());
         }
     }
-    UsePrivateRuntimeFolder(busFolder);
+    gNextMessageHandler = qInstallMessageHandler(QuietMissingRuntimeFolder);
     QApplication app(argc, argv);
     // Forms pick their own colours; Fusion honours the palette on every kind of widget.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -1,8 +1,6 @@
 // The real KALVENDO against a program folder and a bus folder of the test's own: the test
 // stands in for the USB driver's window and plays a short game as a companion would.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -121,13 +119,6 @@ TEST_F(Programs, StartsQuietlyWithoutARuntimeFolder) {
     EXPECT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
     EXPECT_EQ(kalvendo->waitExit(10s), 0) << kalvendo->err();
     EXPECT_EQ(kalvendo->err().find("XDG_RUNTIME_DIR"), std::string::npos) << kalvendo->err();
-
-    struct stat st {};
-    const std::string runtime = "/tmp/kalvendo-runtime-" + std::to_string(::getuid());
-    ASSERT_EQ(::lstat(runtime.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(st.st_uid, ::getuid());
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 }  // namespace
