@@ -229,6 +229,17 @@ TEST_F(Cricket, HitRulesOnTheBoard) {
 }
 
 // Standard scoring: closing everything wins only while no opponent is ahead.
+// A cricket game of as many players as scores given, standing at those scores.
+std::pair<GameState, CricketState> NewGame(bool cutThroat, const std::vector<int>& scores) {
+    const int players = static_cast<int>(scores.size());
+    GameState g;
+    g.iPlayers = static_cast<std::int16_t>(players);
+    CricketState cri;
+    NewCricketGame(cri, g, MakeCricketRules(cutThroat, false, false, players));
+    for (int p = 1; p <= players; ++p) g.iScore[p] = static_cast<std::int16_t>(scores[p - 1]);
+    return {g, cri};
+}
+
 // Player 1 has closed everything: whether that wins, and whom it knocks out in cut throat.
 TEST(CricketRules, ClosingEverythingWins) {
     struct Case {
@@ -252,13 +263,8 @@ TEST(CricketRules, ClosingEverythingWins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int players = static_cast<int>(c.scores.size());
-        GameState g;
-        g.iPlayers = static_cast<std::int16_t>(players);
-        CricketState cri;
-        NewCricketGame(cri, g, MakeCricketRules(c.cutThroat, false, false, players));
+        auto [g, cri] = NewGame(c.cutThroat, c.scores);
         cri.iMarks[1].fill(3);
-        for (int p = 1; p <= players; ++p) g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
         EXPECT_EQ(CheckCricketWin(cri, g, 1), c.wins);
         for (std::size_t i = 0; i < c.eliminated.size(); ++i) {
             EXPECT_EQ(cri.bEliminated[i + 1], c.eliminated[i]) << i + 1;
@@ -510,13 +516,8 @@ TEST(CricketRules, WinnerAndItsTieRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int players = static_cast<int>(c.scores.size());
-        GameState g;
-        g.iPlayers = static_cast<std::int16_t>(players);
-        CricketState cri;
-        NewCricketGame(cri, g, MakeCricketRules(c.cutThroat, false, false, players));
-        for (int p = 1; p <= players; ++p) {
-            g.iScore[p] = static_cast<std::int16_t>(c.scores[p - 1]);
+        auto [g, cri] = NewGame(c.cutThroat, c.scores);
+        for (int p = 1; p <= g.iPlayers; ++p) {
             for (int n = 0; n < c.closed[p - 1]; ++n) cri.iMarks[p][n] = 3;
         }
         EXPECT_EQ(CricketWinner(cri, g), c.winner);
