@@ -1,6 +1,7 @@
 #include "basAward.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace kalv {
 
@@ -61,6 +62,19 @@ bool AllBulls(const RoundCodes& d) {
 
 bool TripleOrDoubleBed(const RoundCodes& d) {
     return (d[1].starts_with('T') || d[1].starts_with('D')) && d[2] == d[1] && d[3] == d[1];
+}
+
+bool IsShanghai(const RoundCodes& d) {
+    bool single = false, twice = false, treble = false;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string& code = d[static_cast<std::size_t>(i)];
+        if (code.size() != 3 || code.ends_with("BL") || code == "   ") return false;
+        if (code.substr(1) != d[1].substr(1)) return false;
+        single = single || code[0] == 'S';
+        twice = twice || code[0] == 'D';
+        treble = treble || code[0] == 'T';
+    }
+    return std::atoi(d[1].c_str() + 1) > 0 && single && twice && treble;
 }
 
 bool AllDifferent(const RoundCodes& d) { return d[1] != d[2] && d[1] != d[3] && d[2] != d[3]; }

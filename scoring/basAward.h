@@ -82,6 +82,8 @@ bool AllBulls(const RoundCodes& d);
 bool TripleOrDoubleBed(const RoundCodes& d);
 // Three different codes.
 bool AllDifferent(const RoundCodes& d);
+// One number in a single, a double and a triple, no bull and no blank among them.
+bool IsShanghai(const RoundCodes& d);
 // The marks award of a round's marks: the cricket mark rule, shared with Bull Shoot.
 // marks: the round's marks; markingDarts: its darts that scored marks.
 std::optional<AwardCall> MarksAward(int marks, int markingDarts);

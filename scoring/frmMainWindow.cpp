@@ -46,6 +46,7 @@ void frmMainWindow::Layout() {
     LayoutMenu();
     LayoutBoard();
     LayoutDirectInput();
+    LayoutEffects();
 
     lblMessage.move(240, 10560, 2160, 420);
     Style(lblMessage, 0x0000FF00, colors::Black, 14, Align::Left, false);
