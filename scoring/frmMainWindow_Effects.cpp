@@ -197,7 +197,60 @@ void DrawEffectMarks(PictureBox& box, int marks, Color colour) {
     box.drawing = ops;
 }
 
+void frmMainWindow::lblMessage_DblClick() {
+    if (btnGameChg[1].visible) fraEffect.visible = !fraEffect.visible;
+}
+
+// Plays one award (or all of them) for player 1, so the pictures and movies can be checked. The
+// counts it makes go with the next new game.
+void frmMainWindow::btnEffect_Click(int index) {
+    static constexpr AwardCall kButton[] = {awardcall::Hat,    awardcall::Black,  awardcall::Bed,
+                                            awardcall::Ton80,  awardcall::LowTon, awardcall::HighTon,
+                                            awardcall::Horse};
+    constexpr int kAll = 7;
+    if (!btnGameChg[1].visible || bEffectRunning || index < 0 || index > kAll) return;
+    tmrMainMenuRefresh.enabled = false;
+    fraEffect.enabled = false;
+    for (int i = 0; i <= kAll; ++i) btnEffect[i].enabled = false;
+    g.iBlinkPhase = 1;
+    root().picture = ImageFilePath(effects, picture::BACK);
+    if (index < kAll) {
+        AnnounceAward(1, kButton[index], true, {});
+    } else {
+        for (int i = 0; i < 6; ++i) {
+            AnnounceAward(1, kButton[i], true, {});
+            // START during the pause ends the rest as it ends an effect.
+            bEffectRunning = true;
+            EffectWait(*this, 3 * 500, 1.0);
+            bEffectRunning = false;
+        }
+        AnnounceAward(1, kButton[6], true, {});
+    }
+    // A START that ended the test only ended it: no game starts from here.
+    if (bStartAfterEffect) {
+        bStartAfterEffect = false;
+        btnStart.enabled = true;
+    }
+    lblFooter.caption = "";
+    lblMarkEffect.caption = "";
+    tmrMainMenuRefresh.enabled = true;
+    for (int i = 0; i <= kAll; ++i) btnEffect[i].enabled = true;
+    fraEffect.enabled = true;
+}
+
 void frmMainWindow::LayoutEffects() {
+    static constexpr const char* kCaption[] = {"Hat", "黒", "Bed", "180", "Low", "High", "馬", "全"};
+    fraEffect.move(3360, 9600, 8640, 720);
+    fraEffect.backColor = colors::Black;
+    fraEffect.visible = false;
+    for (int i = 0; i <= 7; ++i) {
+        btnEffect[i].parent = &fraEffect;
+        btnEffect[i].move(120 + i * 1050, 120, 960, 480);
+        btnEffect[i].caption = kCaption[i];
+        btnEffect[i].onClick = [this, i] { btnEffect_Click(i); };
+    }
+    lblMessage.onDblClick = [this] { lblMessage_DblClick(); };
+
     for (int i = 0; i < kGroupPictures; ++i) {
         imgEffect[i].move(0, 0, kWidth, kHeight);
         imgEffect[i].backColor = colors::Black;

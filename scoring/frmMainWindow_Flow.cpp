@@ -31,6 +31,7 @@ void frmMainWindow::PressStart() {
 
     PostLamp(lamp::Single);
     btnStart.enabled = false;
+    fraEffect.visible = false;
     g.bBusy = true;
     tmrStartBusy.interval = settings.BUSYTIME;
     tmrStartBusy.enabled = true;

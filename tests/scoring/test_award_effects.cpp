@@ -247,9 +247,43 @@ TEST_F(AwardEffects, ShanghaiShowsFor700Ms) {
         std::string during;
         host.at(host.nowMs() + 600, [&] { during = w.lblScore.caption; });
         w.DeliverHit(c.darts[2]);
+        host.wait(700);  // runs the look when nothing waited
         EXPECT_EQ(during == "上海!", c.shanghai) << c.darts[0] << c.darts[1] << c.darts[2];
         EXPECT_NE(w.lblScore.caption.get(), "上海!");
     }
+}
+
+TEST_F(AwardEffects, TheMenuPanelPlaysEveryAward) {
+    Window();
+    frmMainWindow& w = Activate();
+    w.chkSound.value = true;
+    w.chkAwards.value = true;
+    w.lblMessage_DblClick();
+    ASSERT_TRUE(w.fraEffect.visible);
+    EXPECT_EQ(w.btnEffect[1].caption.get(), "黒");
+
+    w.btnEffect_Click(7);  // 全
+    const std::vector<std::pair<Award, int>> counted = {
+        {HATTRICK, 2}, {THREEINTHEBLACK, 1}, {THREEINABED, 3}, {TON80, 1},
+        {LOWTON, 1},   {HIGHTON, 1},         {WHITEHORSE, 1},  {COUNT9, 1}};
+    for (const auto& [award, n] : counted) EXPECT_EQ(w.g.awards.Of(1, award), n) << award;
+    EXPECT_EQ(Played(), (std::vector<std::string>{"ton80.wav", "horse.wav"}));
+    EXPECT_TRUE(w.fraEffect.enabled);
+    EXPECT_TRUE(w.btnEffect[7].enabled);
+    EXPECT_TRUE(w.tmrMainMenuRefresh.enabled);
+    EXPECT_EQ(w.lblFooter.caption.get(), "");
+    EXPECT_FALSE(w.picBackFrame.visible);
+
+    // START during the panel ends it and starts nothing; the next new game forgets its counts.
+    host.at(host.nowMs() + 100, [&] { w.btnStart_Click(); });
+    w.btnEffect_Click(7);
+    EXPECT_EQ(w.g.awards.Of(1, HATTRICK), 3);
+    EXPECT_EQ(w.g.awards.Of(1, TON80), 1);
+    EXPECT_EQ(w.g.iCurPlayer, 0);
+    EXPECT_TRUE(w.btnStart.enabled);
+    Start(game::G501, 1);
+    EXPECT_FALSE(w.fraEffect.visible);
+    EXPECT_EQ(AwardSummaryText(w.g.awards, 1, kResultPrefix), "");
 }
 
 }  // namespace
