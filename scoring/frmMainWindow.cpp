@@ -30,6 +30,7 @@ frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu game
     for (const GameFamily* family : GameFamilies()) {
         if (family->makePanel) panels_.emplace_back(family, family->makePanel(*this));
     }
+    LayoutEffects();
     WireEvents();
     g.iGameKind = settings.LASTGAME;
     g.iMenuPos = menu.PositionOf(g.iGameKind);
@@ -46,7 +47,6 @@ void frmMainWindow::Layout() {
     LayoutMenu();
     LayoutBoard();
     LayoutDirectInput();
-    LayoutEffects();
 
     lblMessage.move(240, 10560, 2160, 420);
     Style(lblMessage, 0x0000FF00, colors::Black, 14, Align::Left, false);

@@ -250,6 +250,12 @@ void frmMainWindow::LayoutEffects() {
         btnEffect[i].onClick = [this, i] { btnEffect_Click(i); };
     }
     lblMessage.onDblClick = [this] { lblMessage_DblClick(); };
+    // The effects lie over the board and every family's panel.
+    for (int i = 0; i < kGroupPictures; ++i) BringToFront(&imgEffect[i]);
+    BringToFront(&picEffectMovie);
+    for (int d = 1; d <= 3; ++d) BringToFront(&picEffect[d]);
+    BringToFront(&lblMarkEffect);
+    BringToFront(&lblEffect);
 
     for (int i = 0; i < kGroupPictures; ++i) {
         imgEffect[i].move(0, 0, kWidth, kHeight);
