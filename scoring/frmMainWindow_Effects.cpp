@@ -236,6 +236,7 @@ void frmMainWindow::btnEffect_Click(int index) {
     tmrMainMenuRefresh.enabled = true;
     for (int i = 0; i <= kAll; ++i) btnEffect[i].enabled = true;
     fraEffect.enabled = true;
+    SetFocus(&btnEffect[index]);
 }
 
 void frmMainWindow::LayoutEffects() {

@@ -270,6 +270,7 @@ TEST_F(AwardEffects, TheMenuPanelPlaysEveryAward) {
     EXPECT_EQ(Played(), (std::vector<std::string>{"ton80.wav", "horse.wav"}));
     EXPECT_TRUE(w.fraEffect.enabled);
     EXPECT_TRUE(w.btnEffect[7].enabled);
+    EXPECT_EQ(w.focus(), &w.btnEffect[7]);
     EXPECT_TRUE(w.tmrMainMenuRefresh.enabled);
     EXPECT_EQ(w.lblFooter.caption.get(), "");
     EXPECT_FALSE(w.picBackFrame.visible);
