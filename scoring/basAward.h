@@ -65,7 +65,6 @@ inline constexpr AwardCall Horse{51, effect::HORSE};
 inline constexpr AwardCall Marks3{52, effect::MARKS};
 inline constexpr AwardCall Marks2{53, effect::MARKS};
 inline constexpr AwardCall Bust{54, effect::MARKS};
-inline constexpr AwardCall Halved{-1, effect::MARKS};
 inline constexpr AwardCall LowTon{55, effect::LOWTON};
 inline constexpr AwardCall HighTon{56, effect::HIGHTON};
 }  // namespace awardcall
