@@ -23,8 +23,8 @@ constexpr std::array<AwardInfo, kAwards> kInfo = {{
 }};
 
 constexpr std::array<Award, kAwards> kSummaryOrder = {
-    TON80, THREEINABED, THREEINTHEBLACK, HATTRICK, WHITEHORSE, HIGHTON, LOWTON,
-    COUNT5, COUNT6, COUNT7, COUNT8, COUNT9};
+    TON80,  THREEINABED, THREEINTHEBLACK, HATTRICK, WHITEHORSE, HIGHTON,
+    LOWTON, COUNT5,      COUNT6,          COUNT7,   COUNT8,     COUNT9};
 
 bool MarkAward(int marks, Award& award) {
     if (marks < 5 || marks > 9) return false;
@@ -50,7 +50,9 @@ void BedTons(const AwardRound& r, std::vector<Award>& counted) {
 
 const AwardInfo& InfoOf(Award award) { return kInfo[static_cast<std::size_t>(award)]; }
 
-bool AllAre(const RoundCodes& d, const char* code) { return d[1] == code && d[2] == code && d[3] == code; }
+bool AllAre(const RoundCodes& d, const char* code) {
+    return d[1] == code && d[2] == code && d[3] == code;
+}
 
 bool AllBulls(const RoundCodes& d) {
     for (int i = 1; i <= 3; ++i) {
@@ -100,7 +102,8 @@ std::vector<Award> AwardsCounted(int soundSlot, const AwardRound& r) {
         case 48:
             counted.push_back(HATTRICK);
             if (other && !r.bLowScore && r.iPoints >= 150) counted.push_back(LOWTON);
-            if (other && r.bLowScore && r.iDartPoints[1] == 1 && r.iDartPoints[2] == 1 && r.iDartPoints[3] == 1) {
+            if (other && r.bLowScore && r.iDartPoints[1] == 1 && r.iDartPoints[2] == 1 &&
+                r.iDartPoints[3] == 1) {
                 counted.push_back(HIGHTON);
             }
             break;
@@ -140,16 +143,32 @@ std::vector<Award> AwardsCounted(int soundSlot, const AwardRound& r) {
 
 bool FooterAward(int soundSlot, const AwardRound& round, Award& award) {
     switch (soundSlot) {
-        case 47: award = THREEINABED; return true;
-        case 48: award = HATTRICK; return true;
-        case 49: award = THREEINTHEBLACK; return true;
-        case 50: award = TON80; return true;
-        case 51: award = WHITEHORSE; return true;
+        case 47:
+            award = THREEINABED;
+            return true;
+        case 48:
+            award = HATTRICK;
+            return true;
+        case 49:
+            award = THREEINTHEBLACK;
+            return true;
+        case 50:
+            award = TON80;
+            return true;
+        case 51:
+            award = WHITEHORSE;
+            return true;
         case 52:
-        case 53: return MarkAward(round.iRoundMarks, award);
-        case 55: award = LOWTON; return true;
-        case 56: award = HIGHTON; return true;
-        default: return false;
+        case 53:
+            return MarkAward(round.iRoundMarks, award);
+        case 55:
+            award = LOWTON;
+            return true;
+        case 56:
+            award = HIGHTON;
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 namespace kalv {
 
 // In the order of the result log's columns.

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "GameState.h"
-#include "basGameKind.h"
 #include "basAward.h"
+#include "basGameKind.h"
 #include "basGames.h"
-#include "basWindowAPI.h"
 #include "basImageFileAPI.h"
 #include "basIniFileAPI.h"
 #include "basSettings.h"
 #include "basSoundAPI.h"
+#include "basWindowAPI.h"
 #include "forms/Form.h"
 #include "frmDialogBox.h"
 

@@ -40,7 +40,8 @@ bool PlayPictures(frmMainWindow& w, int group, int soundSlot) {
     const AwardGroup& a = w.effects.group[static_cast<std::size_t>(group)];
     const int max = std::min(a.iMax, kGroupPictures);
     const double speed = w.settings.SPEED;
-    for (int i = 1; i <= max; ++i) w.imgEffect[i - 1].picture = EffectPicture(w, picture::OfGroup(group, i));
+    for (int i = 1; i <= max; ++i)
+        w.imgEffect[i - 1].picture = EffectPicture(w, picture::OfGroup(group, i));
     if (!EffectWait(w, a.iSndWait, speed)) return false;
     PlaySoundSlot(w, soundSlot);
     if (!EffectWait(w, a.iPreWait, speed)) return false;
@@ -64,8 +65,10 @@ bool PlayMovie(frmMainWindow& w, const std::string& path) {
     box.backColor = colors::Black;
     box.visible = true;
     SendMediaCommand(w.media, "open \"" + path + "\" alias " + kMovie + " type mpegvideo");
-    const long long length = ReplyNumber(QueryMediaCommand(w.media, std::string("status ") + kMovie + " length"));
-    SendMediaCommand(w.media, std::string("window ") + kMovie + " handle " + std::to_string(box.handle()));
+    const long long length =
+        ReplyNumber(QueryMediaCommand(w.media, std::string("status ") + kMovie + " length"));
+    SendMediaCommand(w.media,
+                     std::string("window ") + kMovie + " handle " + std::to_string(box.handle()));
     SendMediaCommand(w.media, std::string("put ") + kMovie + " destination at 0 0 " +
                                   std::to_string(box.width / kTwipsPerPixel) + " " +
                                   std::to_string(box.height / kTwipsPerPixel));
@@ -78,7 +81,9 @@ bool PlayMovie(frmMainWindow& w, const std::string& path) {
             break;
         }
         w.host().wait(1);
-        if (ReplyNumber(QueryMediaCommand(w.media, std::string("status ") + kMovie + " position")) == length) break;
+        if (ReplyNumber(QueryMediaCommand(w.media,
+                                          std::string("status ") + kMovie + " position")) == length)
+            break;
     }
     SendMediaCommand(w.media, std::string("stop ") + kMovie);
     SendMediaCommand(w.media, std::string("close ") + kMovie);
@@ -87,11 +92,13 @@ bool PlayMovie(frmMainWindow& w, const std::string& path) {
 
 // The marks of the round's darts one after the other, in the player's colour in cricket.
 void ShowMarks(frmMainWindow& w, int player, int soundSlot, const AwardRound& round) {
-    const Color colour = round.bCricketColour ? kPlayerColor[static_cast<std::size_t>(player)] : colors::White;
+    const Color colour =
+        round.bCricketColour ? kPlayerColor[static_cast<std::size_t>(player)] : colors::White;
     w.lblFooter.visible = false;
     w.lblMarkEffect.caption = w.lblFooter.caption.get();
     w.lblMarkEffect.visible = true;
-    for (int d = 1; d <= 3; ++d) DrawEffectMarks(w.picEffect[d], round.iDartMarkCount[static_cast<std::size_t>(d)], colour);
+    for (int d = 1; d <= 3; ++d)
+        DrawEffectMarks(w.picEffect[d], round.iDartMarkCount[static_cast<std::size_t>(d)], colour);
     PlaySoundSlot(w, soundSlot);
     static constexpr int kDartWait[] = {0, 500, 500, 200};
     for (int d = 1; d <= 3; ++d) {
@@ -105,7 +112,8 @@ void ShowMarks(frmMainWindow& w, int player, int soundSlot, const AwardRound& ro
     w.lblFooter.visible = true;
 }
 
-void PlayMedia(frmMainWindow& w, int player, int soundSlot, int effectGroup, const AwardRound& round) {
+void PlayMedia(frmMainWindow& w, int player, int soundSlot, int effectGroup,
+               const AwardRound& round) {
     if (effectGroup == effect::MARKS) {
         if (IsBustSlot(soundSlot)) {
             PlaySoundSlot(w, sound::BURST);
@@ -204,8 +212,8 @@ void frmMainWindow::lblMessage_DblClick() {
 // Plays one award (or all of them) for player 1, so the pictures and movies can be checked. The
 // counts it makes go with the next new game.
 void frmMainWindow::btnEffect_Click(int index) {
-    static constexpr AwardCall kButton[] = {awardcall::Hat,    awardcall::Black,  awardcall::Bed,
-                                            awardcall::Ton80,  awardcall::LowTon, awardcall::HighTon,
+    static constexpr AwardCall kButton[] = {awardcall::Hat,   awardcall::Black,  awardcall::Bed,
+                                            awardcall::Ton80, awardcall::LowTon, awardcall::HighTon,
                                             awardcall::Horse};
     constexpr int kAll = 7;
     if (!btnGameChg[1].visible || bEffectRunning || index < 0 || index > kAll) return;
@@ -240,7 +248,8 @@ void frmMainWindow::btnEffect_Click(int index) {
 }
 
 void frmMainWindow::LayoutEffects() {
-    static constexpr const char* kCaption[] = {"Hat", "黒", "Bed", "180", "Low", "High", "馬", "全"};
+    static constexpr const char* kCaption[] = {"Hat", "黒",   "Bed", "180",
+                                               "Low", "High", "馬",  "全"};
     fraEffect.move(3360, 9600, 8640, 720);
     fraEffect.backColor = colors::Black;
     fraEffect.visible = false;

@@ -21,7 +21,7 @@ namespace kalv::qt {
 namespace {
 
 class AwardWindow : public ::testing::Test {
-protected:
+  protected:
     test::TempFolder folder;
     test::ProgramScope scope{folder.path()};
     test::TestHost host;
@@ -37,7 +37,8 @@ protected:
         text << shipped.rdbuf();
         std::string resource = text.str();
         resource.insert(resource.find("[IMAGE]") + 7,
-                        "\r\nTON80_MAX=2\r\nTON80_PRE_WAIT=100\r\nTON80_01_IMG=ton1.png\r\nTON80_01_WAIT=1000\r\n"
+                        "\r\nTON80_MAX=2\r\nTON80_PRE_WAIT=100\r\nTON80_01_IMG=ton1.png\r\nTON80_"
+                        "01_WAIT=1000\r\n"
                         "TON80_02_IMG=ton2.png\r\nTON80_02_WAIT=1000\r\n");
         folder.write("RESOURCE.ini", resource);
         std::filesystem::create_directories(folder.path() / "IMAGE");
@@ -106,7 +107,8 @@ TEST_F(AwardWindow, Ton80PicturesCoverTheWindowAndTheBoardComesBack) {
     EXPECT_EQ(form->g.awards.Of(1, TON80), 1);
     EXPECT_TRUE(Widget(form->picBackFrame)->isVisible());
     EXPECT_TRUE(Widget(form->lblFooter)->isVisible());
-    for (int i = 0; i < kGroupPictures; ++i) EXPECT_FALSE(Widget(form->imgEffect[i])->isVisible()) << i;
+    for (int i = 0; i < kGroupPictures; ++i)
+        EXPECT_FALSE(Widget(form->imgEffect[i])->isVisible()) << i;
     EXPECT_FALSE(Widget(form->lblEffect)->isVisible());
 }
 
@@ -114,8 +116,8 @@ TEST_F(AwardWindow, MarksDisplayShowsTheRoundsMarks) {
     StartAndThrow(game::Cricket, {"T17", "T17"});
     bool shown = false;
     host.at(host.nowMs() + 700, [&] {
-        shown = Widget(form->picEffect[1])->isVisible() && Widget(form->picEffect[2])->isVisible() &&
-                Widget(form->lblMarkEffect)->isVisible();
+        shown = Widget(form->picEffect[1])->isVisible() &&
+                Widget(form->picEffect[2])->isVisible() && Widget(form->lblMarkEffect)->isVisible();
         Shot("award-marks.png");
     });
     form->DeliverHit("T16");

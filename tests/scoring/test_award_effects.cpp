@@ -17,7 +17,7 @@ constexpr const char* kResource =
     "[MOVIE]\r\nUSE_MOVIE=0\r\nTON80_MOVIE=t.mpg\r\n";
 
 class AwardEffects : public MainWindowTest {
-protected:
+  protected:
     frmMainWindow& Window(Settings settings = {}, const std::string& resource = kResource) {
         folder.write("RESOURCE.ini", resource);
         std::filesystem::create_directories(folder.path() / "SOUND");
@@ -26,7 +26,8 @@ protected:
         for (const char* name : {"ton80.wav", "burst.wav", "horse.wav", "9count.wav"}) {
             folder.write(std::string("SOUND/") + name, "RIFF");
         }
-        for (const char* name : {"t1.png", "t2.png"}) folder.write(std::string("IMAGE/") + name, "PNG");
+        for (const char* name : {"t1.png", "t2.png"})
+            folder.write(std::string("IMAGE/") + name, "PNG");
         folder.write("MOVIE/t.mpg", "MPEG");
         frmMainWindow& w = Make(std::move(settings));
         w.chkSound.value = true;
@@ -45,7 +46,8 @@ protected:
 
     std::vector<std::string> Played() const {
         std::vector<std::string> names;
-        for (const PlayedSound& s : host.sounds) names.push_back(std::filesystem::path(s.path).filename().string());
+        for (const PlayedSound& s : host.sounds)
+            names.push_back(std::filesystem::path(s.path).filename().string());
         return names;
     }
 
@@ -84,7 +86,8 @@ TEST_F(AwardEffects, Ton80ShowsItsPicturesForTheirWaitsScaledBySpeed) {
                             w.imgEffect[1].visible});
         };
         // Just before and after each step: 100 + 200 before the first picture, 1000 for it.
-        for (const int at : {250, 350, 1250, 1350, 1750}) host.at(t0 + static_cast<int>(at * speed), look);
+        for (const int at : {250, 350, 1250, 1350, 1750})
+            host.at(t0 + static_cast<int>(at * speed), look);
         w.DeliverHit("T20");
 
         ASSERT_EQ(seen.size(), 5u);
@@ -115,8 +118,9 @@ TEST_F(AwardEffects, PlayerChangeDuringTheEffectEndsItAtTheNextStep) {
         const char* name;
         int pressAt;  // ms after the third dart
     } const cases[] = {
-        {"before the sound", 60}, {"before the first picture", 160}, {"on the first picture", 700},
-        {"on the second picture", 1500}, {"in the closing wait", 2000},
+        {"before the sound", 60},      {"before the first picture", 160},
+        {"on the first picture", 700}, {"on the second picture", 1500},
+        {"in the closing wait", 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +200,8 @@ TEST_F(AwardEffects, MoviePlaysInTheMovieBoxUntilItsEnd) {
     host.movieLengthMs["t.mpg"] = 300;
     frmMainWindow& w = RoundOf501({}, resource);
     bool shown = false;
-    host.at(host.nowMs() + 100, [&] { shown = w.picEffectMovie.visible && !w.imgEffect[0].visible; });
+    host.at(host.nowMs() + 100,
+            [&] { shown = w.picEffectMovie.visible && !w.imgEffect[0].visible; });
     w.DeliverHit("T20");
     EXPECT_TRUE(shown);
     ASSERT_GE(host.movieCalls.size(), 4u);
@@ -234,8 +239,9 @@ TEST_F(AwardEffects, CricketWhiteHorseAndTheMarksDisplay) {
     ExpectBoardIntact(w);
 
     FamilyOf(game::Cricket).routines.end(w, 2, 2, 3, true);
-    EXPECT_NE(w.g.strResultText[1].find("  BULL=00\r\n      1  WHITE HORSE\r\n      1  9 COUNT\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        w.g.strResultText[1].find("  BULL=00\r\n      1  WHITE HORSE\r\n      1  9 COUNT\r\n"),
+        std::string::npos);
     EXPECT_NE(w.g.strResultText[2].find("  BULL=00\r\n      1  9 COUNT\r\n"), std::string::npos);
 }
 
@@ -243,7 +249,9 @@ TEST_F(AwardEffects, ShanghaiShowsFor700Ms) {
     struct Case {
         std::vector<const char*> darts;
         bool shanghai;
-    } const cases[] = {{{"S20", "D20", "T20"}, true}, {{"S20", "S20", "T20"}, false}, {{"S05", "T05", "D05"}, true}};
+    } const cases[] = {{{"S20", "D20", "T20"}, true},
+                       {{"S20", "S20", "T20"}, false},
+                       {{"S05", "T05", "D05"}, true}};
     for (const Case& c : cases) {
         window.reset();
         frmMainWindow& w = Window();

@@ -2,7 +2,8 @@
 
 namespace kalv {
 
-std::optional<AwardCall> CountUpAward(const RoundCodes& d, int total, const CountUpAwardOptions& o) {
+std::optional<AwardCall> CountUpAward(const RoundCodes& d, int total,
+                                      const CountUpAwardOptions& o) {
     if (!o.bLowScore && AllAre(d, "DBL")) return awardcall::Black;
     if (!o.bLowScore && AllBulls(d)) return awardcall::Hat;
     if (o.bLowScore && AllAre(d, "S01")) return awardcall::Hat;

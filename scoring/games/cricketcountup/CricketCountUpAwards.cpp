@@ -2,7 +2,8 @@
 
 namespace kalv {
 
-std::optional<AwardCall> CricketCountUpAward(const RoundCodes& d, const PerDart<std::int16_t>& points, int round) {
+std::optional<AwardCall> CricketCountUpAward(const RoundCodes& d,
+                                             const PerDart<std::int16_t>& points, int round) {
     if (AllAre(d, "DBL") && round >= 7) return awardcall::Black;
     if (AllBulls(d) && round >= 7) return awardcall::Hat;
     if (AllAre(d, "T20") && (round == 1 || round >= 8)) return awardcall::Ton80;

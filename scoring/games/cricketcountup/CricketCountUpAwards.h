@@ -8,6 +8,7 @@
 
 namespace kalv {
 
-std::optional<AwardCall> CricketCountUpAward(const RoundCodes& d, const PerDart<std::int16_t>& points, int round);
+std::optional<AwardCall> CricketCountUpAward(const RoundCodes& d,
+                                             const PerDart<std::int16_t>& points, int round);
 
 }  // namespace kalv

@@ -19,7 +19,7 @@ struct HalfItAwardOptions {
     bool bGrandMaster = false;
 };
 
-std::optional<AwardCall> HalfItAward(const RoundCodes& d, const PerDart<std::int16_t>& points, int round,
-                                     const HalfItAwardOptions& o);
+std::optional<AwardCall> HalfItAward(const RoundCodes& d, const PerDart<std::int16_t>& points,
+                                     int round, const HalfItAwardOptions& o);
 
 }  // namespace kalv
