@@ -13,6 +13,7 @@ void GameState::ClearForNewGame() {
     iBusts = {};
     strGameCode = {};
     strResultText = {};
+    awards = {};
 }
 
 }  // namespace kalv

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "basAward.h"
 #include "basGameKind.h"
 #include "forms/Controls.h"
 
@@ -67,6 +68,7 @@ struct GameState {
     PerPlayer<std::string> strResultText{};
     std::chrono::system_clock::time_point dtGameStart{};
     std::int16_t iBlinkPhase = 0;
+    AwardCounters awards;
 
     // Zeroes every per-player counter and the whole dart history for a new game.
     void ClearForNewGame();

@@ -32,6 +32,7 @@ frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu game
     for (const GameFamily* family : GameFamilies()) {
         if (family->makePanel) panels_.emplace_back(family, family->makePanel(*this));
     }
+    LayoutEffects();
     WireEvents();
     g.iGameKind = settings.LASTGAME;
     g.iMenuPos = menu.PositionOf(g.iGameKind);

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "GameState.h"
+#include "basAward.h"
 #include "basGameKind.h"
 #include "basGames.h"
 #include "basImageFileAPI.h"
 #include "basIniFileAPI.h"
 #include "basSettings.h"
 #include "basSoundAPI.h"
+#include "basWindowAPI.h"
 #include "forms/Form.h"
 #include "frmDialogBox.h"
 
@@ -83,6 +85,21 @@ public:
     ControlArray<Label> lblPlayerLabel{this, "lblPlayerLabel", 1, 4};
     Label lblFooter{this, "lblFooter"};
     Label lblScoreAll{this, "lblScoreAll"};
+
+    // Award effects over the whole window: ten pictures, the text line, the movie box (picture
+    // box 0 of the effects), the three boxes of the marks display and its text line.
+    ControlArray<PictureBox> imgEffect{this, "imgEffect", 0, 9};
+    MovieBox picEffectMovie{this, "picEffect", 0};
+    ControlArray<PictureBox> picEffect{this, "picEffect", 1, 3};
+    Label lblMarkEffect{this, "lblMarkEffect"};
+    Label lblEffect{this, "lblEffect"};
+    // The menu's panel that plays every award.
+    Frame fraEffect{this, "fraEffect"};
+    ControlArray<Button> btnEffect{this, "btnEffect", 0, 7};
+    MediaControl media{host()};
+    bool bEffectRunning = false;
+    // PLAYER CHANGE pressed during an effect: it ended the effect and runs once the dart is done.
+    bool bStartAfterEffect = false;
 
     // The on-screen segment pad.
     Frame fraDirectInput{this, "fraDirectInput"};
@@ -204,6 +221,15 @@ public:
 
     bool IsHoldRunning() const { return tmrKeyJudge.enabled; }
 
+    // Awards: counts the award of the sound slot for the player and plays its effect.
+    void AnnounceAward(int player, int soundSlot, int effectGroup, bool allowMedia, const AwardRound& round);
+    void AnnounceAward(int player, AwardCall call, bool allowMedia, const AwardRound& round) {
+        AnnounceAward(player, call.iSoundSlot, call.iEffectGroup, allowMedia, round);
+    }
+    void ShowShanghai();
+    void lblMessage_DblClick();
+    void btnEffect_Click(int index);
+
 private:
     void Layout();
     void LayoutMenu();
@@ -212,6 +238,7 @@ private:
     // Puts the pad's frame and buttons in its place, and the window's area around board and pad.
     void PlaceDirectInput();
     void ShowDirectInput(bool visible);
+    void LayoutEffects();
     void WireEvents();
     void EndHold();
     void NewGamePreparation();
@@ -247,6 +274,9 @@ private:
     // The panels the families add, built once with the window.
     std::vector<std::pair<const GameFamily*, std::unique_ptr<GamePanel>>> panels_;
 };
+
+// The marks of one dart (0..3) in a box of the marks display, on black.
+void DrawEffectMarks(PictureBox& box, int marks, Color colour);
 
 template <class P>
 P& frmMainWindow::Panel() {

@@ -16,6 +16,13 @@ void frmMainWindow::btnStart_Click() { PressStart(); }
 void frmMainWindow::PressStart() {
     if (g.bBusy || tmrStartBusy.enabled || g.bRoboTurn || g.bRobo2Turn) return;
 
+    if (bEffectRunning) {
+        // The press ends the award effect; the turn moves on once the dart that raised the
+        // effect is done, not inside its hit routine.
+        g.iBlinkPhase = 0;
+        bStartAfterEffect = true;
+        return;
+    }
     if (g.bGameOver) {
         // Leaving the result screen; the next press starts a new game.
         CloseResultScreen();
@@ -24,9 +31,11 @@ void frmMainWindow::PressStart() {
 
     PostLamp(lamp::Single);
     btnStart.enabled = false;
+    fraEffect.visible = false;
     g.bBusy = true;
     tmrStartBusy.interval = settings.BUSYTIME;
     tmrStartBusy.enabled = true;
+    g.awards.ClearRoundFlags();
     const bool newGame = g.iCurPlayer == 0;
     if (newGame) NewGamePreparation();
     SetBoardHeader();
@@ -146,6 +155,14 @@ bool frmMainWindow::CommonTurnStart(bool bRetry, const TurnHooks& hooks) {
 void frmMainWindow::DispatchHit(const std::string& code, int player, int round, int dart) {
     const GameFamily& family = FamilyOf(g.iGameKind);
     if (family.IsReady()) family.routines.hit(*this, code, player, round, dart);
+    if (bStartAfterEffect) {
+        bStartAfterEffect = false;
+        if (g.bGameOver) {
+            btnStart.enabled = true;
+        } else {
+            PressStart();
+        }
+    }
 }
 
 void frmMainWindow::SetHitHold(bool on) {

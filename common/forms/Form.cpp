@@ -1,5 +1,7 @@
 #include "forms/Form.h"
 
+#include <algorithm>
+
 #include "host/Host.h"
 
 namespace kalv {
@@ -28,6 +30,13 @@ std::vector<Timer*> Form::timers() const {
         if (c->kind() == ControlKind::Timer) result.push_back(static_cast<Timer*>(c));
     }
     return result;
+}
+
+void Form::BringToFront(Control* control) {
+    const auto found = std::find(controls_.begin(), controls_.end(), control);
+    if (found == controls_.end() || control == &root()) return;
+    controls_.erase(found);
+    controls_.push_back(control);
 }
 
 }  // namespace kalv

@@ -54,6 +54,9 @@ public:
 
     const std::vector<Control*>& controls() const { return controls_; }
     void add(Control* control) { controls_.push_back(control); }
+    // Moves a control to the end of the list, so its window is made last and lies over the
+    // others; for controls that cover the form, called before the form is first shown.
+    void BringToFront(Control* control);
     std::vector<Timer*> timers() const;
 
     // Closes the form's window (ends a modal showing).

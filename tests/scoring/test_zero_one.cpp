@@ -206,7 +206,9 @@ TEST_F(ZeroOne, GameCodeAndNameFollowTheRules) {
 // Four players through a whole 501: three full rounds each, busts, an early change, and a
 // finish on the third dart of round 4.
 TEST_F(ZeroOne, FourPlayerGameThroughDeliverHit) {
-    frmMainWindow& w = Start(game::G501, 4);
+    frmMainWindow& w = Make();
+    w.chkAwards.value = true;
+    Start(game::G501, 4);
     EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1: THROW DARTS");
 
     const std::vector<std::vector<const char*>> rounds[3] = {
@@ -264,7 +266,11 @@ TEST_F(ZeroOne, FourPlayerGameThroughDeliverHit) {
               " ROUND:01[T20,T20,T20]\r\n"
               " ROUND:02[T20,T20,T20]\r\n"
               " ROUND:03[BST,---,---]\r\n"
-              " ROUND:04[T20,T19,D12]\r\n");
+              " ROUND:04[T20,T19,D12]\r\n"
+              "      2  TON 80\r\n"
+              "      2  3 IN A BED\r\n"
+              "      2  HIGH TON\r\n"
+              "      1  LOW TON\r\n");
     // Players after the winner did not throw round 4; a bust round counts no darts.
     EXPECT_NE(w.g.strResultText[2].find("   AVE: 20.00 "), std::string::npos);
     EXPECT_NE(w.g.strResultText[3].find("   AVE:  0.00 "), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "CricketAwards.h"
 #include "CricketBoard.h"
 #include "basIniFileAPI.h"
 #include "basSegment.h"
@@ -85,6 +86,18 @@ void HitCricket(frmMainWindow& w, const std::string& code, int p, int r, int d) 
     if (d == 3) {
         if (lastTurn) g.bGameOver = true;
         w.StartBlink();
+        if (const std::optional<AwardCall> call = CricketAward(board.cri, g, p)) {
+            AwardRound round{.also = AlsoCounted::Cricket,
+                             .iPoints = g.iDartPoints[1] + g.iDartPoints[2] + g.iDartPoints[3],
+                             .iRoundMarks = board.cri.iRoundMarks,
+                             .bCricketColour = true};
+            for (int i = 1; i <= 3; ++i) round.iDartMarkCount[static_cast<std::size_t>(i)] = board.cri.iDartMarkCount[i];
+            // The pictures and movies take the whole window; the number board waits behind.
+            const bool pictures = call->iEffectGroup != effect::MARKS;
+            if (pictures) board.Show(false);
+            w.AnnounceAward(p, *call, !dart.bWon || w.settings.LASTROUND, round);
+            if (pictures) board.Show(true);
+        }
     }
     if (dart.bWon) {
         board.cri.bCricketOver = true;
@@ -132,6 +145,7 @@ void EndCricket(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
         for (int n = 0; n < kCricketNumbers; ++n) {
             text += std::string(kTotalsLabel[n]) + TwoDigits(c.iMarkTotals[p][static_cast<std::size_t>(n)]) + "\r\n";
         }
+        text += AwardSummaryText(g.awards, p, kResultPrefix);
         g.strResultText[p] = text;
     }
     w.CommonGameEnd(winner, winner, "");

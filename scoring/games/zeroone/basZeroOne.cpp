@@ -1,5 +1,6 @@
 #include "basZeroOne.h"
 
+#include "ZeroOneAwards.h"
 #include "ZeroOneRules.h"
 #include "basGames.h"
 #include "basIniFileAPI.h"
@@ -50,6 +51,19 @@ void ShowBust(frmMainWindow& w, int p, int r, const std::string& dartText) {
     w.lblRoundScore.caption = "";
     w.lblFooter.caption = dartText;
     w.StartBlink();
+    w.AnnounceAward(p, awardcall::Bust, true, {});
+}
+
+// The round's award, shown in the game's last round or finishing round only with LASTROUND.
+void CheckRoundAward(frmMainWindow& w, int p, bool finished) {
+    const GameState& g = w.g;
+    if (const std::optional<AwardCall> call = ZeroOneAward(g.strDartCode, g.iDartPoints)) {
+        const AwardRound round{.also = AlsoCounted::Other,
+                               .iPoints = g.iDartPoints[1] + g.iDartPoints[2] + g.iDartPoints[3],
+                               .iDartPoints = {0, g.iDartPoints[1], g.iDartPoints[2], g.iDartPoints[3]}};
+        w.AnnounceAward(p, *call, g.bGameOver || finished ? w.settings.LASTROUND : true, round);
+    }
+    w.ShowShanghai();
 }
 
 }  // namespace
@@ -96,6 +110,7 @@ void HitZeroOne(frmMainWindow& w, const std::string& code, int p, int r, int d) 
     if (d == 3) {
         if (lastTurn) g.bGameOver = true;
         w.StartBlink();
+        CheckRoundAward(w, p, dart.bFinished);
         if (dart.bFinished) {
             EndZeroOne(w, p, r, d, false);
         } else if (lastTurn) {
@@ -145,6 +160,7 @@ void EndZeroOne(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
             text += " ROUND:" + TwoDigits(r) + "[" + g.strHistCode[p][r][1] + "," +
                     g.strHistCode[p][r][2] + "," + g.strHistCode[p][r][3] + "]\r\n";
         }
+        text += AwardSummaryText(g.awards, p, kResultPrefix);
         g.strResultText[p] = text;
     }
 
