@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ProgramFiles.h"
 #include "TempFolder.h"
+#include "basLampCommand.h"
 #include "basVersionInfo.h"
 #include "bus/WindowBus.h"
 
@@ -25,29 +25,18 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using bus::BusMessage;
 using test::ChildProcess;
+using test::ReadFile;
+using test::SetValue;
 using test::WaitUntil;
 
 // The shipped key map: Enter is START / PLAYER CHANGE.
 constexpr int kEnter = 13;
 // Lamp commands to the driver.
-constexpr int kLampStart = 54;
-constexpr int kLampOff = 48;
-constexpr int kLampBlink = 49;
-constexpr int kLampTriple = 52;
-constexpr int kLampDouble = 53;
-
-inline std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline std::string SetValue(const std::string& ini, const std::string& key, const std::string& value) {
-    const std::regex line("(^|\n)" + key + "=[^\r\n]*");
-    EXPECT_TRUE(std::regex_search(ini, line)) << key;
-    return std::regex_replace(ini, line, "$1" + key + "=" + value);
-}
+constexpr int kLampStart = lamp::Single;
+constexpr int kLampOff = lamp::Off;
+constexpr int kLampBlink = lamp::Change;
+constexpr int kLampTriple = lamp::Triple;
+constexpr int kLampDouble = lamp::Double;
 
 // Consecutive repeats folded: the program may send the same lamp twice in a row.
 inline std::vector<int> Folded(std::vector<int> lamps) {
@@ -63,12 +52,7 @@ class Programs : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(home);
-        std::string ini = ReadFile(fs::path(KALVENDO_DATA_DIR) / "KALVENDO.ini");
-        ini = SetValue(ini, "BUSYTIME", "500");
-        ini = SetValue(ini, "SCANTIME", "100");
-        ini = SetValue(ini, "LASTGAME", "05");
-        ini = SetValue(ini, "PLAYERS", "1");
-        std::ofstream(home / "KALVENDO.ini", std::ios::binary) << ini;
+        std::ofstream(home / "KALVENDO.ini", std::ios::binary) << test::QuickGameSettings();
         fs::copy_file(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini", home / "KEYCODE.ini");
     }
 

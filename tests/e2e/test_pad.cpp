@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ProgramFiles.h"
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "VirtualScreen.h"
@@ -32,18 +33,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using bus::BusMessage;
 using test::ChildProcess;
+using test::ReadFile;
 using test::WaitUntil;
 
 // A person's pace between two clicks: longer than the pad's own pauses after a key (650 ms),
 // and than the scoring program's hold after a hit plus its quiet time (here 500 + 100 ms).
 constexpr auto kPace = 1200ms;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 struct Point {
     int x, y;
@@ -68,9 +63,8 @@ class PadProgram : public ::testing::Test {
             << screen.problem() << " (scripts/setup-deps installs xvfb)";
         fs::create_directories(home);
         fs::copy_file(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini", home / "KEYCODE.ini");
-        std::string ini = ReadFile(fs::path(KALVENDO_DATA_DIR) / "KALVENDO.ini");
-        std::ofstream(home / "KALVENDO.ini", std::ios::binary) << ini;
-        SetProgramFolder(home);
+        std::ofstream(home / "KALVENDO.ini", std::ios::binary)
+            << ReadFile(fs::path(KALVENDO_DATA_DIR) / "KALVENDO.ini");
         LoadKeyCodeTable(true, layoutHost, LockWish::Nothing);
     }
 
@@ -156,6 +150,7 @@ class PadProgram : public ::testing::Test {
     test::TempFolder temp;
     test::VirtualScreen screen{temp.path() / "xvfb"};
     fs::path home = temp.path() / "home";
+    test::ProgramScope scope{home};
     fs::path busFolder = temp.path() / "bus";
     bus::WindowBus bus{busFolder};
     std::unique_ptr<bus::WindowRegistration> main;

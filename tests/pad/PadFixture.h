@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "basKeyStateAPI.h"
@@ -20,9 +21,9 @@ class PadTest : public ::testing::Test {
   protected:
     TestHost host;
     TempFolder folder;
+    ProgramScope scope{folder.path()};
 
     void SetUp() override {
-        SetProgramFolder(folder.path());
         std::filesystem::copy_file(std::filesystem::path(KALVENDO_DATA_DIR) / "KEYCODE.ini",
                                    folder.path() / "KEYCODE.ini");
         LoadKeyCodeTable(true, host, LockWish::Nothing);

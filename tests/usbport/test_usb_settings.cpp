@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "basProgramFolder.h"
 #include "basUsbSettings.h"
@@ -14,7 +15,7 @@ namespace {
 class UsbSettingsTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    void SetUp() override { SetProgramFolder(folder.path()); }
+    ProgramScope scope{folder.path()};
 };
 
 TEST_F(UsbSettingsTest, ValuesOutOfRangeTakeTheirDefaults) {

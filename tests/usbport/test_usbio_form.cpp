@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "basProgramFolder.h"
@@ -25,13 +26,13 @@ class UsbPortTest : public ::testing::Test {
 protected:
     TestHost host;
     TempFolder folder;
+    ProgramScope scope{folder.path()};
     UsbSettings settings;
     SimulatedBoard sim{BoardLayout{}};
     UsbBoard board{sim, BoardLayout{}};
     std::unique_ptr<frmUSBIO> form;
 
     void SetUp() override {
-        SetProgramFolder(folder.path());
         folder.write("KEYCODE.ini",
                      "[KEYCODE]\r\nT20=220\r\nT19=221\r\n[USBCODE]\r\n21=220\r\n22=221\r\n");
         host.registerWindow(MainCaption);

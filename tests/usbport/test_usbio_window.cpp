@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ProgramScope.h"
 #include "TempFolder.h"
 #include "TestHost.h"
 #include "basProgramFolder.h"
@@ -21,7 +22,7 @@ namespace {
 
 TEST(RenderedUsbWindow, TheDebugDisplayIsTidyAndItsButtonsSetTheOutputs) {
     test::TempFolder folder;
-    SetProgramFolder(folder.path());
+    test::ProgramScope scope{folder.path()};
     test::TestHost host;
     SimulatedBoard sim{BoardLayout{}};
     UsbBoard board{sim, BoardLayout{}};
