@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "TextCodec.h"
+#include "basIniFileAPI.h"
 
 namespace kalv {
 
@@ -34,15 +35,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -105,7 +97,7 @@ Match Find(std::string_view text, std::string_view section, std::string_view key
             Trim(text.substr(line.start, line.contentEnd - line.start));
         if (const std::optional<std::string_view> name = SectionName(content)) {
             if (match.sectionFound) break;  // later sections of the same name are never read
-            if (EqualsIgnoringCase(*name, section)) {
+            if (SameIgnoringCase(*name, section)) {
                 match.sectionFound = true;
                 match.lastFilled = line;
             }
@@ -116,7 +108,7 @@ Match Find(std::string_view text, std::string_view section, std::string_view key
         const std::size_t equals = content.find('=');
         if (content.starts_with(';') || equals == std::string_view::npos) continue;
         const std::string_view name = Trim(content.substr(0, equals));
-        if (EqualsIgnoringCase(name, key)) {
+        if (SameIgnoringCase(name, key)) {
             match.keyFound = true;
             match.keyLine = line;
             match.keyStart = static_cast<std::size_t>(content.data() - text.data());

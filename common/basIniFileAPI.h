@@ -38,6 +38,11 @@ double ProfileNumber(std::string_view text);
 // The same, rounded to a whole number (halves to even) and kept within the int range.
 int ProfileInt(std::string_view text);
 
+// Keys, names and commands as the files and the programs spell them: ASCII letters compared,
+// or lowered, without regard to case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+std::string LowerAscii(std::string_view text);
+
 // The text without the blanks around it.
 std::string_view TrimSpaces(std::string_view text);
 

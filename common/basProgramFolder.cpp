@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "basIniFileAPI.h"
+
 namespace kalv {
 
 namespace fs = std::filesystem;
@@ -14,13 +16,6 @@ namespace {
 fs::path& Folder() {
     static fs::path folder = fs::current_path();
     return folder;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
 }
 
 bool HasSettingsFile(const fs::path& folder) {

@@ -1,19 +1,14 @@
 #include "basWindowAPI.h"
 
-#include <cctype>
 #include <charconv>
 #include <vector>
 
+#include "basIniFileAPI.h"
 #include "forms/Controls.h"
 
 namespace kalv {
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Words separated by blanks; a double-quoted word keeps its blanks.
 std::vector<std::string> Words(const std::string& command) {
@@ -47,16 +42,16 @@ bool ToNumber(const std::string& word, long long& value) {
 int MediaControl::Run(const std::string& command, std::string& reply) {
     const std::vector<std::string> w = Words(command);
     if (w.size() < 2) return mci::UnknownCommand;
-    const std::string verb = Lower(w[0]);
+    const std::string verb = LowerAscii(w[0]);
     if (verb == "open") {
         // open <file> alias <name> [type <type>]
-        if (w.size() < 4 || Lower(w[2]) != "alias") return mci::BadArguments;
+        if (w.size() < 4 || LowerAscii(w[2]) != "alias") return mci::BadArguments;
         std::unique_ptr<MoviePlayer> movie = host_.openMovie(w[1]);
         if (!movie) return mci::CannotOpen;
-        movies_[Lower(w[3])] = std::move(movie);
+        movies_[LowerAscii(w[3])] = std::move(movie);
         return mci::Ok;
     }
-    const auto it = movies_.find(Lower(w[1]));
+    const auto it = movies_.find(LowerAscii(w[1]));
     if (it == movies_.end()) return mci::UnknownAlias;
     MoviePlayer& movie = *it->second;
     if (verb == "play") {
@@ -65,16 +60,16 @@ int MediaControl::Run(const std::string& command, std::string& reply) {
         movie.stop();
     } else if (verb == "close") {
         movies_.erase(it);
-    } else if (verb == "status" && w.size() == 3 && Lower(w[2]) == "length") {
+    } else if (verb == "status" && w.size() == 3 && LowerAscii(w[2]) == "length") {
         reply = std::to_string(movie.lengthMs());
-    } else if (verb == "status" && w.size() == 3 && Lower(w[2]) == "position") {
+    } else if (verb == "status" && w.size() == 3 && LowerAscii(w[2]) == "position") {
         reply = std::to_string(movie.positionMs());
-    } else if (verb == "window" && w.size() == 4 && Lower(w[2]) == "handle") {
+    } else if (verb == "window" && w.size() == 4 && LowerAscii(w[2]) == "handle") {
         long long handle = 0;
         MovieBox* box = ToNumber(w[3], handle) ? MovieBox::FromHandle(static_cast<std::uint64_t>(handle)) : nullptr;
         if (box == nullptr) return mci::BadArguments;
         movie.showIn(*box);
-    } else if (verb == "put" && w.size() == 8 && Lower(w[2]) == "destination" && Lower(w[3]) == "at") {
+    } else if (verb == "put" && w.size() == 8 && LowerAscii(w[2]) == "destination" && LowerAscii(w[3]) == "at") {
         long long v[4];
         for (int i = 0; i < 4; ++i) {
             if (!ToNumber(w[static_cast<std::size_t>(4 + i)], v[i])) return mci::BadArguments;

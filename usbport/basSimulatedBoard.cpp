@@ -109,8 +109,7 @@ void SimulatedBoard::Plug(bool plugged) {
 }
 
 std::string SimulatedBoard::Feed(const std::string& line) {
-    std::string text(TrimSpaces(line));
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string text = LowerAscii(TrimSpaces(line));
     if (text == "unplug" || text == "plug") {
         Plug(text == "plug");
         return text + "ged";
