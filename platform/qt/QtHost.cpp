@@ -171,7 +171,7 @@ void QtHost::playSound(const std::string& path, bool wait) {
     if (!wait || sound.ticket == 0) return;
     // A sound's own length holds the board exactly; players report their end late or early.
     if (sound.lengthMs >= 0) {
-        holdUntil([] { return false; }, std::min(sound.lengthMs, kLongestHeldSoundMs));
+        QtHost::wait(std::min(sound.lengthMs, kLongestHeldSoundMs));
     } else {
         holdUntil([this, ticket = sound.ticket] { return sound_.Over(ticket); }, kLongestHeldSoundMs);
     }
