@@ -67,7 +67,8 @@ int Generate(const char* path, long rows) {
         row[col::REC_INDEX] = index;
         row[col::GAME_KIND] = FixWidthText(code.kind, kGameKindWidth);
         row[col::GAME_NAME] = FixWidthText(code.name, kGameNameWidth);
-        row[col::PLAYER_NAME] = FixWidthText(players[i % 6], kPlayerNameWidth);
+        const bool old = i % 40000 == 11;  // a row of an older installation, in CP932
+        row[col::PLAYER_NAME] = FixWidthText(old ? "山田" : players[i % 6], kPlayerNameWidth);
         row[col::PLAYER_NUM] = std::to_string(1 + i % 4);
         row[col::PLAYER_MAX] = std::to_string(1 + random() % 4);
         row[col::PLAYER_WIN] = random() % 5 == 0 ? "○R4" : random() % 2 ? "○" : "×";
@@ -83,10 +84,15 @@ int Generate(const char* path, long rows) {
         for (int c = col::TON80; c < col::TEMP_01; ++c) row[c] = std::to_string(random() % 3);
         std::string line = StatsDataLine(row);
         if (i % 50000 == 7) line = line.substr(0, line.size() / 2);  // a torn line
-        if (i % 40000 == 11) {
-            // A row of an older installation, in CP932 (山田 = 8E 52 93 63).
-            const std::size_t at = line.find("山田");
-            if (at != std::string::npos) line.replace(at, std::strlen("山田"), "\x8E\x52\x93\x63");
+        if (old) {
+            // 山田 = 8E 52 93 63, ○ = 81 9B, × = 81 7E in CP932.
+            line.replace(line.find("山田"), std::strlen("山田"), "\x8E\x52\x93\x63");
+            for (const auto& [utf8, cp932] :
+                 {std::pair{"○", "\x81\x9B"}, std::pair{"×", "\x81\x7E"}}) {
+                if (const std::size_t at = line.find(utf8); at != std::string::npos) {
+                    line.replace(at, std::strlen(utf8), cp932);
+                }
+            }
         }
         out << line << "\r\n";
     }

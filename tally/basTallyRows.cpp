@@ -10,15 +10,17 @@
 
 namespace kalv {
 
-LogRow::LogRow(const StatsRow& row) {
-    std::size_t size = 0;
+LogRow::LogRow(const StatsRow& row, int column, std::string_view replacement) {
+    auto cells = std::make_shared<Cells>();
+    std::size_t size = replacement.size();
     for (const std::string& cell : row) size += cell.size();
-    text_.reserve(size);
+    cells->text.reserve(size);
     for (int c = 0; c < kStatsColumns; ++c) {
-        start_[c] = static_cast<std::uint32_t>(text_.size());
-        text_.append(row[c]);
+        cells->start[c] = static_cast<std::uint32_t>(cells->text.size());
+        cells->text.append(c == column ? replacement : std::string_view(row[c]));
     }
-    start_[kStatsColumns] = static_cast<std::uint32_t>(text_.size());
+    cells->start[kStatsColumns] = static_cast<std::uint32_t>(cells->text.size());
+    cells_ = std::move(cells);
 }
 
 double LogRow::number(int column) const { return ProfileNumber(cell(column)); }
@@ -64,7 +66,6 @@ TallyLoad ReadPlayer(const std::string& path, std::string_view player,
     const double total = static_cast<double>(FileSize(path));
     constexpr std::int64_t kProgressEvery = 4096;
     double passed = 0;
-    StatsRow fixed;
     const StatsLogRead read = ReadStatsLog(path, [&](const StatsRow& row) {
         if (onProgress) {
             // The blanks of the fixed-width cells and the separators are not in the cells.
@@ -76,9 +77,9 @@ TallyLoad ReadPlayer(const std::string& path, std::string_view player,
             ++load.rows;
         }
         if (row[col::PLAYER_NAME] != name) return;
-        fixed = row;
-        fixed[col::MARKAVG_100] = GeneralNumber(ProfileNumber(row[col::MARKAVG_100]) * 3);
-        keep(load, LogRow(fixed));
+        const double marks = ProfileNumber(row[col::MARKAVG_100]) * 3;
+        keep(load,
+             LogRow(row, col::MARKAVG_100, marks == 0 ? std::string("0") : GeneralNumber(marks)));
     });
     load.opened = read.opened;
     load.skipped = read.skipped;
@@ -93,13 +94,8 @@ TallyLoad LoadStatsRows(const std::string& path, std::string_view player, double
     return ReadPlayer(path, player, onProgress, [&](TallyLoad& load, LogRow&& row) {
         const double date = RowDate(row);
         const bool inPeriod = from <= date && date <= to;
-        const bool rating = IsRatingRow(row);
-        if (inPeriod && rating) load.strRatingRows.push_back(row);
-        if (inPeriod) {
-            load.strPeriodRows.push_back(std::move(row));
-        } else if (rating) {
-            load.strRatingRows.push_back(std::move(row));
-        }
+        if (IsRatingRow(row)) load.strRatingRows.push_back(row);
+        if (inPeriod) load.strPeriodRows.push_back(std::move(row));
     });
 }
 

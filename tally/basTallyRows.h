@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,20 +14,25 @@
 
 namespace kalv {
 
-// One log row: its 81 trimmed cells in one buffer.
+// One log row: its 81 trimmed cells in one buffer, shared by the copies of the row (a row
+// is often in both tables).
 class LogRow {
   public:
-    LogRow() = default;
-    explicit LogRow(const StatsRow& row);
+    // The row's cells, one of them (column) replaced.
+    explicit LogRow(const StatsRow& row, int column = -1, std::string_view replacement = {});
     std::string_view cell(int column) const {
-        return std::string_view(text_).substr(start_[column], start_[column + 1] - start_[column]);
+        return std::string_view(cells_->text)
+            .substr(cells_->start[column], cells_->start[column + 1] - cells_->start[column]);
     }
     // The cell read as a number, as a typed figure is read (0 when it is none).
     double number(int column) const;
 
   private:
-    std::string text_;
-    std::array<std::uint32_t, kStatsColumns + 1> start_{};
+    struct Cells {
+        std::string text;
+        std::array<std::uint32_t, kStatsColumns + 1> start{};
+    };
+    std::shared_ptr<const Cells> cells_;
 };
 
 // A number written in full, as a general number reads: up to 15 significant digits, no
