@@ -151,6 +151,34 @@ TEST_F(MainWindow, TodayLimitsTheFramesButNotTheRatings) {
               (std::array<std::string, 4>{"----", "----", "----", "--"}));
 }
 
+TEST_F(MainWindow, ALongLoadShowsItsProgressAndLetsTheWindowBreathe) {
+    std::vector<Game> games(12000, Game{.kind = "CU__F__", .score = "600"});
+    WriteLog(games);
+    struct Seen {
+        bool enabled, progressShown;
+        int progress;
+    };
+    std::vector<Seen> seen;
+    for (int i = 0; i < 3; ++i) {
+        host.queuedInput.push_back([&] {
+            seen.push_back(
+                {window.root().enabled, window.fraProgress.visible, window.lblProgress.width});
+        });
+    }
+    window.ReadAndShow();
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen) {
+        EXPECT_FALSE(s.enabled);
+        EXPECT_TRUE(s.progressShown);
+    }
+    EXPECT_GT(seen[0].progress, 0);
+    EXPECT_LT(seen[0].progress, seen[1].progress);
+    EXPECT_LE(seen[2].progress, window.fraProgress.width);
+    EXPECT_FALSE(window.fraProgress.visible);
+    EXPECT_TRUE(window.root().enabled);
+    EXPECT_EQ(Frame(StatsFrame::CountUp)[0], " 600.00");
+}
+
 TEST_F(MainWindow, RecentOrTodayFixesThePeriodAndGreysItsBoxes) {
     window.chkNear.value = true;
     window.chkNear_Click();

@@ -41,6 +41,7 @@ class Rendered : public TallyTest {
             games.push_back({.day = day,
                              .time = std::to_string(1100 + i),
                              .kind = "SCR_SN_",
+                             .name = "NORMAL CRICKET",
                              .max = 2,
                              .win = "○R5",
                              .mark80 = i % 2 ? "2.1" : "2.6",
@@ -48,6 +49,7 @@ class Rendered : public TallyTest {
             games.push_back({.day = day,
                              .time = std::to_string(1200 + i),
                              .kind = "CU__F__",
+                             .name = "COUNTUP",
                              .score = std::to_string(480 + 7 * i),
                              .ton80 = i % 5 == 0});
         }
