@@ -63,6 +63,21 @@ int TodayNumber(Host& host) {
 
 std::string StatsLogPath() { return ProgramPath("STATS.csv").string(); }
 
+void PlaceTitle(Label& title, const std::string& player, int width) {
+    title.move(120, 120, width, 420);
+    title.caption = player;
+    title.fontSize = 14;
+    title.fontBold = true;
+}
+
+void PlacePeriod(TextBox& from, Label& tilde, TextBox& to, int left, int top) {
+    from.move(left, top, 1260, 330);
+    tilde.move(left + 1320, top + 45, 300, 300);
+    tilde.caption = "～";
+    to.move(left + 1620, top, 1260, 330);
+    for (TextBox* box : {&from, &to}) box->maxLength = 8;
+}
+
 BusyForm::BusyForm(Form& form) : form_(form) {
     form_.root().waitCursor = true;
     form_.root().enabled = false;

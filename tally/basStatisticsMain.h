@@ -33,6 +33,12 @@ int TodayNumber(Host& host);
 // STATS.csv in the program folder.
 std::string StatsLogPath();
 
+// The player's name as a window's title, at its top left.
+void PlaceTitle(Label& title, const std::string& player, int width);
+
+// A date range's two boxes (YYYYMMDD) with "～" between them, from (left, top).
+void PlacePeriod(TextBox& from, Label& tilde, TextBox& to, int left, int top);
+
 // The form disabled under the hourglass while it works, and back afterwards.
 class BusyForm {
   public:

@@ -39,16 +39,10 @@ frmAward::frmAward(Host& host, std::string player, bool today)
 
 void frmAward::Layout() {
     root().backColor = colors::ButtonFace;
-    lblPlayer.move(120, 120, 4200, 420);
-    lblPlayer.fontSize = 14;
-    lblPlayer.fontBold = true;
+    PlaceTitle(lblPlayer, "", 4200);
     chkToday.move(120, 660, 900, 330);
     chkToday.caption = "本日";
-    txtDateFrom.move(1080, 660, 1260, 330);
-    lblTilde.move(2400, 705, 300, 300);
-    lblTilde.caption = "～";
-    txtDateTo.move(2700, 660, 1260, 330);
-    for (TextBox* box : {&txtDateFrom, &txtDateTo}) box->maxLength = 8;
+    PlacePeriod(txtDateFrom, lblTilde, txtDateTo, 1080, 660);
     btnRecount.move(4140, 600, 1320, 420);
     btnRecount.caption = "再集計";
     btnClose.move(8100, 120, 1380, 420);

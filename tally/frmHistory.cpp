@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "basIniFileAPI.h"
+#include "basStatisticsMain.h"
 
 namespace kalv {
 
@@ -47,10 +48,7 @@ frmHistory::frmHistory(Host& host, std::string player, std::string gameName, int
 
 void frmHistory::Layout() {
     root().backColor = colors::ButtonFace;
-    lblPlayer.move(120, 120, 4800, 420);
-    lblPlayer.caption = m_strPlayer;
-    lblPlayer.fontSize = 14;
-    lblPlayer.fontBold = true;
+    PlaceTitle(lblPlayer, m_strPlayer, 4800);
     lblGame.move(5040, 180, 3600, 360);
     lblGame.caption = m_strGameName;
     lblGame.fontSize = 11;

@@ -86,10 +86,7 @@ frmMonth::frmMonth(Host& host, std::string player, bool stats80)
 
 void frmMonth::Layout() {
     root().backColor = colors::ButtonFace;
-    lblPlayer.move(120, 120, 4200, 420);
-    lblPlayer.caption = m_strPlayer;
-    lblPlayer.fontSize = 14;
-    lblPlayer.fontBold = true;
+    PlaceTitle(lblPlayer, m_strPlayer, 4200);
     optGameKind[0].move(120, 660, 900, 330);
     optGameKind[0].caption = "標準";
     optGameKind[0].value = true;

@@ -72,11 +72,7 @@ void frmStats::Layout() {
     chkToday.toolTip = "本日のゲームを集計対象にします";
     lblPeriod.move(6720, 165, 540, 300);
     lblPeriod.caption = "期間";
-    txtDateFrom.move(7260, 120, 1260, 330);
-    lblTilde.move(8580, 165, 300, 300);
-    lblTilde.caption = "～";
-    txtDateTo.move(8880, 120, 1260, 330);
-    for (TextBox* box : {&txtDateFrom, &txtDateTo}) box->maxLength = 8;
+    PlacePeriod(txtDateFrom, lblTilde, txtDateTo, 7260, 120);
 
     optStats[0].move(120, 600, 1500, 330);
     optStats[0].caption = "80% STATS";
