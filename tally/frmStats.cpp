@@ -1,5 +1,6 @@
 #include "frmStats.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -39,6 +40,9 @@ frmStats::frmStats(Host& host, std::string startPlayer)
     chkNear.value = settings.DATE_NEAR;
     chkToday.value = settings.DATE_TODAY && !settings.DATE_NEAR;
     cboPlayer.items = TallyPlayerNames();
+    const auto& names = cboPlayer.items.get();
+    const auto named = std::find(names.begin(), names.end(), strStartPlayer);
+    if (named != names.end()) cboPlayer.listIndex = static_cast<int>(named - names.begin());
     txtPlayer.caption = strStartPlayer;
     UpdatePeriodBoxes();
 

@@ -227,7 +227,9 @@ TEST(TallySettings, ReadAtStartWrittenAtCloseAndTheNamesListed) {
     EXPECT_EQ(window.cboPlayer.items.get(),
               (std::vector<std::string>{"Bea", "PLAYER1", "PLAYER2", "PLAYER3", "PLAYER4", "Carl",
                                         "Dora"}));
+    EXPECT_EQ(window.cboPlayer.listIndex.get(), -1);
     EXPECT_EQ(window.root().caption.get(), "Kalvendo Velmar ver0.081 STATISTICS");
+    EXPECT_EQ(frmStats(host, "Carl").cboPlayer.listIndex.get(), 5);
 
     window.txtDateTo.caption = "2025123";
     window.chkNear.value = true;
