@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "TextCodec.h"
@@ -117,16 +119,45 @@ std::string_view Trimmed(std::string_view cell) {
     return cell.substr(first, cell.find_last_not_of(' ') - first + 1);
 }
 
-// Splits a decoded line into the row; false unless it has exactly the log's columns.
+// Whether the line is UTF-8, as IsValidUtf8 tells, looking at its non-ASCII runs only: an ASCII
+// byte ends any character, so the line is valid exactly when each run is. Runs of ASCII are
+// skipped eight bytes at a time.
+bool IsUtf8Line(std::string_view line) {
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p < end) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) != 0) break;
+            p += 8;
+        }
+        while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+        const char* run = p;
+        while (p < end && static_cast<unsigned char>(*p) >= 0x80) ++p;
+        if (run != p && !IsValidUtf8(std::string_view(run, static_cast<std::size_t>(p - run)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Splits a decoded line into the row; false unless it has exactly the log's columns. Cells are
+// short, so one pass over the bytes finds the commas and the blanks around each cell.
 bool SplitRow(std::string_view line, StatsRow& row) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
     int c = 0;
-    std::size_t start = 0;
     while (true) {
-        const std::size_t comma = line.find(',', start);
         if (c == kStatsColumns) return false;
-        row[c++].assign(Trimmed(line.substr(start, comma - start)));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+        const char* first = p;
+        while (p < end && *p != ',') ++p;
+        const char* last = p;
+        while (first < last && *first == ' ') ++first;
+        while (last > first && last[-1] == ' ') --last;
+        row[c++].assign(first, static_cast<std::size_t>(last - first));
+        if (p == end) break;
+        ++p;
     }
     return c == kStatsColumns;
 }
@@ -145,8 +176,10 @@ StatsLogRead ReadStatsLog(const std::string& path,
     const auto takeLine = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (Trimmed(line).empty()) return;
-        const std::string text = DecodeLogLine(line);
-        if (SplitRow(text, row)) {
+        // A UTF-8 line is split where it lies; only an old CP932 line is decoded first.
+        const bool utf8 = IsUtf8Line(line);
+        const std::string decoded = utf8 ? std::string() : DecodeCp932(line);
+        if (SplitRow(utf8 ? line : std::string_view(decoded), row)) {
             ++read.rows;
             onRow(row);
         } else if (Trimmed(row[0]) != StatsColumnNames()[col::REC_INDEX]) {
