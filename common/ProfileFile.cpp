@@ -35,7 +35,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 bool HasLineEnd(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -255,9 +254,9 @@ bool WriteAll(int fd, std::string_view data) {
 int CreateTemporary(const fs::path& target, fs::path& temp) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target.parent_path() / ("." + target.filename().string() + "." +
-                                       std::to_string(getpid()) + "." +
-                                       std::to_string(counter++) + kTemporarySuffix);
+        temp = target.parent_path() /
+               ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
+                std::to_string(counter++) + kTemporarySuffix);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -349,6 +348,19 @@ std::string GetProfileString(const fs::path& file, std::string_view section, std
     return std::string(match.keyFound ? Unquoted(match.value) : fallback);
 }
 
+std::vector<std::string> GetProfileStrings(const fs::path& file, std::string_view section,
+                                           std::span<const std::string_view> keys,
+                                           std::string_view fallback) {
+    const std::string* text = FileText(file);
+    std::vector<std::string> values;
+    values.reserve(keys.size());
+    for (const std::string_view key : keys) {
+        const Match match = text == nullptr ? Match{} : Find(*text, section, key);
+        values.emplace_back(match.keyFound ? Unquoted(match.value) : fallback);
+    }
+    return values;
+}
+
 bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
     const ProfileEntry entry[] = {{section, key, value}};
@@ -371,7 +383,8 @@ bool WriteProfileStrings(const fs::path& file, std::span<const ProfileEntry> ent
     for (const ProfileEntry& e : storable) {
         body = Edited(body, Find(body, e.section, e.key), e.section, e.key, e.value);
     }
-    return ReplaceFile(target, EncodeFileText(body, decoded.encoding), old) && storable.size() == entries.size();
+    return ReplaceFile(target, EncodeFileText(body, decoded.encoding), old) &&
+           storable.size() == entries.size();
 }
 
 void RemoveStaleTemporaries(const fs::path& folder) {
