@@ -285,11 +285,54 @@ fs::path Target(const fs::path& file) {
     return ec ? file : resolved;
 }
 
-// The text of the files read lately, so a file is decoded once per change. An entry holds while
-// the file keeps its inode, size and modification time. A file changed within one step of the
-// file system's timestamps before it was read is read again every time, since a second change
-// within that step could keep all three. File systems that keep whole seconds (FAT: two) show
-// it in the nanoseconds; the others step at least every clock tick (at most 10 ms).
+// Section and key names match in any ASCII letter case.
+struct NoCaseHash {
+    std::size_t operator()(std::string_view s) const {
+        std::size_t hash = 14695981039346656037ULL;
+        for (const char c : s) {
+            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            hash = (hash ^ static_cast<unsigned char>(lower)) * 1099511628211ULL;
+        }
+        return hash;
+    }
+};
+
+struct NoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return SameIgnoringCase(a, b); }
+};
+
+// Every value a read can find, as Find finds it: the first section of each name, the first
+// key of each name in it. Views into the cached text.
+using KeyIndex = std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual>;
+using SectionIndex = std::unordered_map<std::string_view, KeyIndex, NoCaseHash, NoCaseEqual>;
+
+SectionIndex IndexOf(std::string_view text) {
+    SectionIndex sections;
+    KeyIndex* current = nullptr;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Line line = LineAt(text, pos);
+        pos = line.end;
+        const std::string_view content =
+            Trim(text.substr(line.start, line.contentEnd - line.start));
+        if (const std::optional<std::string_view> name = SectionName(content)) {
+            const auto [it, first] = sections.try_emplace(*name);
+            current = first ? &it->second : nullptr;
+            continue;
+        }
+        if (current == nullptr || content.empty() || content.starts_with(';')) continue;
+        const std::size_t equals = content.find('=');
+        if (equals == std::string_view::npos) continue;
+        current->try_emplace(Trim(content.substr(0, equals)), Trim(content.substr(equals + 1)));
+    }
+    return sections;
+}
+
+// The text of the files read lately, so a file is decoded and indexed once per change. An
+// entry holds while the file keeps its inode, size and modification time. A file changed within
+// one step of the file system's timestamps before it was read is read again every time, since a
+// second change within that step could keep all three. File systems that keep whole seconds
+// (FAT: two) show it in the nanoseconds; the others step at least every clock tick (at most
+// 10 ms).
 struct CachedText {
     dev_t device = 0;
     ino_t inode = 0;
@@ -297,6 +340,15 @@ struct CachedText {
     timespec modified{};
     bool settled = false;
     std::string text;
+    SectionIndex index;  // into text
+
+    // The value of the key, as Find reads it; null when the section or key is missing.
+    const std::string_view* Value(std::string_view section, std::string_view key) const {
+        const auto found = index.find(Trim(section));
+        if (found == index.end()) return nullptr;
+        const auto value = found->second.find(Trim(key));
+        return value == found->second.end() ? nullptr : &value->second;
+    }
 };
 
 long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
@@ -311,8 +363,8 @@ bool Unchanged(const CachedText& cached, const struct stat& info) {
            cached.modified.tv_nsec == info.st_mtim.tv_nsec;
 }
 
-// The file's text as UTF-8, or null when it cannot be read.
-const std::string* FileText(const fs::path& file) {
+// The file's text as UTF-8 with its index, or null when it cannot be read.
+const CachedText* FileText(const fs::path& file) {
     static std::unordered_map<std::string, CachedText> cache;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -323,40 +375,41 @@ const std::string* FileText(const fs::path& file) {
         return nullptr;
     }
     CachedText& cached = cache[file.native()];
-    if (Unchanged(cached, info)) return &cached.text;
+    if (Unchanged(cached, info)) return &cached;
     const FileBytes loaded = ReadBytes(file, file);
     if (loaded.status != ReadStatus::kRead) {
         cache.erase(file.native());
         return nullptr;
     }
-    cached = {info.st_dev,
-              info.st_ino,
-              info.st_size,
-              info.st_mtim,
-              Nanoseconds(now) - Nanoseconds(info.st_mtim) > TimestampStepNs(info.st_mtim),
-              FileTextAsUtf8(loaded.bytes)};
-    return &cached.text;
+    cached.device = info.st_dev;
+    cached.inode = info.st_ino;
+    cached.size = info.st_size;
+    cached.modified = info.st_mtim;
+    cached.settled = Nanoseconds(now) - Nanoseconds(info.st_mtim) > TimestampStepNs(info.st_mtim);
+    cached.index.clear();
+    cached.text = FileTextAsUtf8(loaded.bytes);
+    cached.index = IndexOf(cached.text);
+    return &cached;
 }
 
 }  // namespace
 
 std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,
                              std::string_view fallback) {
-    const std::string* text = FileText(file);
-    if (text == nullptr) return std::string(fallback);
-    const Match match = Find(*text, section, key);
-    return std::string(match.keyFound ? Unquoted(match.value) : fallback);
+    const CachedText* cached = FileText(file);
+    const std::string_view* value = cached == nullptr ? nullptr : cached->Value(section, key);
+    return std::string(value != nullptr ? Unquoted(*value) : fallback);
 }
 
 std::vector<std::string> GetProfileStrings(const fs::path& file, std::string_view section,
                                            std::span<const std::string_view> keys,
                                            std::string_view fallback) {
-    const std::string* text = FileText(file);
+    const CachedText* cached = FileText(file);
     std::vector<std::string> values;
     values.reserve(keys.size());
     for (const std::string_view key : keys) {
-        const Match match = text == nullptr ? Match{} : Find(*text, section, key);
-        values.emplace_back(match.keyFound ? Unquoted(match.value) : fallback);
+        const std::string_view* value = cached == nullptr ? nullptr : cached->Value(section, key);
+        values.emplace_back(value != nullptr ? Unquoted(*value) : fallback);
     }
     return values;
 }

@@ -1,5 +1,6 @@
 // Controls of a form as plain data. The core sets their properties; a renderer shows them.
-// Every property change raises the owning form's revision, so a renderer syncs only what changed.
+// Every property change raises the owning form's revision, so a renderer syncs only what changed;
+// timers, which show nothing, tell the host instead.
 #pragma once
 
 #include <concepts>
@@ -210,7 +211,8 @@ class Timer : public Control {
     Timer(Form* form, std::string name, int interval = 0);
     Prop<int> interval{this, 0};
     std::function<void()> onTimer;
-    // Raised whenever enabled or interval is set: the host (re)arms the timer.
+    // Raised whenever enabled or interval changes: the host (re)arms the timer. The form's
+    // revision stays: no window shows a timer.
     void touch() override;
 };
 
