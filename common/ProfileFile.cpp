@@ -85,34 +85,53 @@ struct Match {
     Line lastFilled{};  // the section's last non-blank line (its header at least)
 };
 
+// One line as the reads see it: a section header, a key with its value, or neither.
+struct ParsedLine {
+    Line line;
+    std::string_view content;                 // without the blanks around it
+    std::optional<std::string_view> section;  // the name of a header
+    bool isKey = false;
+    std::string_view key;
+    std::string_view value;
+};
+
+ParsedLine ParseLine(std::string_view text, std::size_t pos) {
+    ParsedLine parsed{.line = LineAt(text, pos)};
+    const Line& line = parsed.line;
+    parsed.content = Trim(text.substr(line.start, line.contentEnd - line.start));
+    parsed.section = SectionName(parsed.content);
+    const std::size_t equals = parsed.content.find('=');
+    if (!parsed.section && !parsed.content.starts_with(';') && equals != std::string_view::npos) {
+        parsed.isKey = true;
+        parsed.key = Trim(parsed.content.substr(0, equals));
+        parsed.value = Trim(parsed.content.substr(equals + 1));
+    }
+    return parsed;
+}
+
 Match Find(std::string_view text, std::string_view section, std::string_view key) {
     Match match;
     section = Trim(section);
     key = Trim(key);
     for (std::size_t pos = 0; pos < text.size();) {
-        const Line line = LineAt(text, pos);
-        pos = line.end;
-        const std::string_view content =
-            Trim(text.substr(line.start, line.contentEnd - line.start));
-        if (const std::optional<std::string_view> name = SectionName(content)) {
+        const ParsedLine parsed = ParseLine(text, pos);
+        pos = parsed.line.end;
+        if (parsed.section) {
             if (match.sectionFound) break;  // later sections of the same name are never read
-            if (SameIgnoringCase(*name, section)) {
+            if (SameIgnoringCase(*parsed.section, section)) {
                 match.sectionFound = true;
-                match.lastFilled = line;
+                match.lastFilled = parsed.line;
             }
             continue;
         }
-        if (!match.sectionFound || content.empty()) continue;
-        match.lastFilled = line;
-        const std::size_t equals = content.find('=');
-        if (content.starts_with(';') || equals == std::string_view::npos) continue;
-        const std::string_view name = Trim(content.substr(0, equals));
-        if (SameIgnoringCase(name, key)) {
+        if (!match.sectionFound || parsed.content.empty()) continue;
+        match.lastFilled = parsed.line;
+        if (parsed.isKey && SameIgnoringCase(parsed.key, key)) {
             match.keyFound = true;
-            match.keyLine = line;
-            match.keyStart = static_cast<std::size_t>(content.data() - text.data());
-            match.keyName = name;
-            match.value = Trim(content.substr(equals + 1));
+            match.keyLine = parsed.line;
+            match.keyStart = static_cast<std::size_t>(parsed.content.data() - text.data());
+            match.keyName = parsed.key;
+            match.value = parsed.value;
             break;
         }
     }
@@ -310,19 +329,14 @@ SectionIndex IndexOf(std::string_view text) {
     SectionIndex sections;
     KeyIndex* current = nullptr;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Line line = LineAt(text, pos);
-        pos = line.end;
-        const std::string_view content =
-            Trim(text.substr(line.start, line.contentEnd - line.start));
-        if (const std::optional<std::string_view> name = SectionName(content)) {
-            const auto [it, first] = sections.try_emplace(*name);
+        const ParsedLine parsed = ParseLine(text, pos);
+        pos = parsed.line.end;
+        if (parsed.section) {
+            const auto [it, first] = sections.try_emplace(*parsed.section);
             current = first ? &it->second : nullptr;
-            continue;
+        } else if (current != nullptr && parsed.isKey) {
+            current->try_emplace(parsed.key, parsed.value);
         }
-        if (current == nullptr || content.empty() || content.starts_with(';')) continue;
-        const std::size_t equals = content.find('=');
-        if (equals == std::string_view::npos) continue;
-        current->try_emplace(Trim(content.substr(0, equals)), Trim(content.substr(equals + 1)));
     }
     return sections;
 }
