@@ -87,7 +87,7 @@ struct Match {
 
 // One line as the reads see it: a section header, a key with its value, or neither.
 struct ParsedLine {
-    Line line;
+    Line line{};
     std::string_view content;                 // without the blanks around it
     std::optional<std::string_view> section;  // the name of a header
     bool isKey = false;
@@ -96,7 +96,8 @@ struct ParsedLine {
 };
 
 ParsedLine ParseLine(std::string_view text, std::size_t pos) {
-    ParsedLine parsed{.line = LineAt(text, pos)};
+    ParsedLine parsed;
+    parsed.line = LineAt(text, pos);
     const Line& line = parsed.line;
     parsed.content = Trim(text.substr(line.start, line.contentEnd - line.start));
     parsed.section = SectionName(parsed.content);
