@@ -3,8 +3,8 @@
 
 #include "basGames.h"
 #include "basKeyStateAPI.h"
-#include "basSegment.h"
 #include "basLampCommand.h"
+#include "basSegment.h"
 #include "basVersionInfo.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"
@@ -60,8 +60,9 @@ void frmMainWindow::NewGamePreparation() {
     g.iRobo2Slot = kNoRoboSlot;
     g.bHandicap = false;
     lblScoreAll.caption = "";
+    const auto names = ReadDefaultNames();
     for (int p = 1; p <= kMaxPlayers; ++p) {
-        strPlayerName[p] = ReadDefaultName(p);
+        strPlayerName[p] = names[static_cast<std::size_t>(p)];
         lblPlayerLabel[p].caption = strPlayerName[p];
     }
     g.iPlayers = 1;
@@ -241,7 +242,8 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     lblFooter.caption = strPlayerName[winner] + " WINS!!";
     PlaySoundSlot(*this, sound::DARTSOUT);
     // The closing figure stays beside the winner, so the board keeps saying who won.
-    if (!closingFigure.empty()) lblFooter.caption = strPlayerName[winner] + " WINS!!  " + closingFigure;
+    if (!closingFigure.empty())
+        lblFooter.caption = strPlayerName[winner] + " WINS!!  " + closingFigure;
     chkStatsHold.value = false;
     chkStatsHold.visible = true;
     // Nothing more to enter: the result screen gets the whole window.
