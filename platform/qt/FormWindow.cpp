@@ -210,6 +210,7 @@ protected:
                                  QPalette::WindowText));
         p.drawText(rect().adjusted(0, -lift, 0, 0), static_cast<int>(alignment()) | Qt::TextWordWrap,
                    text());
+        if (frameShape() == QFrame::Box) p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
 
@@ -670,6 +671,8 @@ void FormWindow::apply(Item& item) {
             label.setText(CaptionText(c.caption));
             label.setAlignment(ToQtAlignment(c.alignment));
             label.setAutoFillBackground(!static_cast<const kalv::Label&>(c).transparent);
+            label.setFrameStyle(static_cast<const kalv::Label&>(c).border ? QFrame::Box | QFrame::Plain
+                                                                           : QFrame::NoFrame);
             break;
         }
         case kalv::ControlKind::Button:
@@ -696,6 +699,7 @@ void FormWindow::apply(Item& item) {
             if (edit.text() != ToQString(c.caption)) edit.setText(ToQString(c.caption));
             const int maxLength = static_cast<const kalv::TextBox&>(c).maxLength;
             edit.setMaxLength(maxLength > 0 ? maxLength : 32767);
+            edit.setAttribute(Qt::WA_InputMethodEnabled, static_cast<const kalv::TextBox&>(c).inputMethod);
             edit.setAlignment((ToQtAlignment(c.alignment) & Qt::AlignHorizontal_Mask) |
                               Qt::AlignVCenter);
             break;
