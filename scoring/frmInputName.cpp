@@ -160,7 +160,9 @@ void frmInputName::AddSavedName() {
 }
 
 void frmInputName::ConfirmNames() {
-    if (ListText(2) == strPlayerNames[1] && ListText(1) == strPlayerNames[2]) {
+    // Players 1 and 2 exchanged in the lists (two equal names are no exchange).
+    if (strPlayerNames[1] != strPlayerNames[2] && ListText(2) == strPlayerNames[1] &&
+        ListText(1) == strPlayerNames[2]) {
         std::swap(strPlayerNames[1], strPlayerNames[2]);
         Close();
         return;

@@ -52,7 +52,7 @@ public:
     SoundTable sounds;
     EffectTables effects;
     // Display name of each slot for the running game.
-    PerPlayer<std::string> strPlayerName{};
+    PerPlayer<std::string> strPlayerName{"", "PLAYER1", "PLAYER2", "PLAYER3", "PLAYER4"};
 
     // Menu controls the game start reads.
     Label lblGameType{this, "lblGameType"};

@@ -32,22 +32,21 @@ class RankingFileTest : public ::testing::Test {
         return text;
     }
 
-    std::vector<int> Scores(const std::string& section) const {
-        std::vector<int> scores;
+    // One figure of each listed entry, up to the first empty one.
+    template <class Figure>
+    static std::vector<int> Column(const std::string& section, Figure figure) {
+        std::vector<int> column;
         for (const RankingEntry& e : LoadRanking(section)) {
             if (e.iScore <= 0) break;
-            scores.push_back(e.iScore);
+            column.push_back(figure(e));
         }
-        return scores;
+        return column;
     }
-
-    std::vector<int> Ranks(const std::string& section) const {
-        std::vector<int> ranks;
-        for (const RankingEntry& e : LoadRanking(section)) {
-            if (e.iScore <= 0) break;
-            ranks.push_back(e.iRank);
-        }
-        return ranks;
+    static std::vector<int> Scores(const std::string& section) {
+        return Column(section, [](const RankingEntry& e) { return e.iScore; });
+    }
+    static std::vector<int> Ranks(const std::string& section) {
+        return Column(section, [](const RankingEntry& e) { return e.iRank; });
     }
 };
 

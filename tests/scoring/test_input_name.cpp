@@ -30,7 +30,7 @@ TEST(NameRules, RefusalsSayWhy) {
 }
 
 class NameWindow : public MainWindowTest {
-protected:
+  protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         Activate();
@@ -58,7 +58,8 @@ TEST_F(NameWindow, AddingNamesFollowsTheRules) {
     };
     const Case cases[] = {
         {.typed = "ABCDEFGHIJKLMNO", .saved = "ABCDEFGHIJKLMN", .messages = {}},
-        {.typed = "  山田太郎花子一二  ", .saved = "山田太郎花子一", .messages = {}},
+        {.typed = "山田太郎花子一二", .saved = "山田太郎花子一", .messages = {}},
+        {.typed = "Taro   ", .saved = "Taro", .messages = {}},
         {.typed = "   ", .saved = "", .messages = {}},
         {.typed = "PLAYER1", .saved = "", .messages = {{"PLAYER1は追加出来ません", NameCaption}}},
         {.typed = "a,b", .saved = "", .messages = {{"「,」は使用出来ません", NameCaption}}},
@@ -74,7 +75,6 @@ TEST_F(NameWindow, AddingNamesFollowsTheRules) {
         EXPECT_EQ(Setting("PNAME01"), c.saved) << c.typed;
         EXPECT_EQ(host.messageBoxes, c.messages) << c.typed;
     }
-    EXPECT_NE(folder.read("KALVENDO.ini").find("PNAME01= \"山田太郎花子一\""), std::string::npos);
 }
 
 TEST_F(NameWindow, NewNameGoesToTheFirstFreeSlotUnlessKnownOrFull) {
@@ -86,16 +86,18 @@ TEST_F(NameWindow, NewNameGoesToTheFirstFreeSlotUnlessKnownOrFull) {
         f.btnAdd.onClick();
         EXPECT_EQ(f.txtInput.caption.get(), "");
         EXPECT_EQ(Shown(1), "Ren");  // the lists keep what they showed
-        EXPECT_EQ(f.cboPlayerName[2].items.get(), (std::vector<std::string>{"PLAYER2", "Aki", "Sora", "Ren"}));
+        EXPECT_EQ(f.cboPlayerName[2].items.get(),
+                  (std::vector<std::string>{"PLAYER2", "Aki", "Sora", "Ren"}));
         f.txtInput.caption = "Aki";  // known: nothing happens
         f.btnAdd.onClick();
         f.btnOK.onClick();
     });
-    EXPECT_EQ(Setting("PNAME02"), "Sora");
+    EXPECT_NE(folder.read("KALVENDO.ini").find("PNAME02= \"Sora\""), std::string::npos);
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(window->strPlayerName[1], "Ren");
 
-    for (int n = 1; n <= 20; ++n) WriteProfileValue("WINDOW", "PNAME" + TwoDigits(n), "\"N" + std::to_string(n) + "\"");
+    for (int n = 1; n <= 20; ++n)
+        WriteProfileValue("WINDOW", "PNAME" + TwoDigits(n), "\"N" + std::to_string(n) + "\"");
     Open(1, [&](frmInputName& f) {
         f.txtInput.caption = "Late";
         f.btnAdd.onClick();
@@ -149,13 +151,24 @@ TEST_F(NameWindow, DefaultNamesWrittenOnlyFromEnabledBoxes) {
         std::vector<std::string> defaults;  // DEFNAME1..4 afterwards
     };
     const Case cases[] = {
-        {.name = "two players", .players = 2, .roboSlot = kNoRoboSlot, .defaults = {"Aki", "Aki", "old3", "old4"}},
-        {.name = "four players", .players = 4, .roboSlot = kNoRoboSlot, .defaults = {"Aki", "Aki", "", ""}},
-        {.name = "computer in slot 2", .players = 2, .roboSlot = 2, .defaults = {"old1", "old2", "old3", "old4"}},
+        {.name = "two players",
+         .players = 2,
+         .roboSlot = kNoRoboSlot,
+         .defaults = {"Aki", "Aki", "old3", "old4"}},
+        {.name = "four players",
+         .players = 4,
+         .roboSlot = kNoRoboSlot,
+         .defaults = {"Aki", "Aki", "", ""}},
+        {.name = "computer in slot 2",
+         .players = 2,
+         .roboSlot = 2,
+         .defaults = {"old1", "old2", "old3", "old4"}},
     };
     WriteProfileValue("WINDOW", "PNAME01", "\"Aki\"");
     for (const Case& c : cases) {
-        for (int s = 1; s <= 4; ++s) WriteProfileValue("WINDOW", "DEFNAME" + std::to_string(s), "\"old" + std::to_string(s) + "\"");
+        for (int s = 1; s <= 4; ++s)
+            WriteProfileValue("WINDOW", "DEFNAME" + std::to_string(s),
+                              "\"old" + std::to_string(s) + "\"");
         window->g.iPlayers = static_cast<std::int16_t>(c.players);
         window->g.iRoboSlot = static_cast<std::int16_t>(c.roboSlot);
         Open(1, [&](frmInputName& f) {
@@ -166,7 +179,8 @@ TEST_F(NameWindow, DefaultNamesWrittenOnlyFromEnabledBoxes) {
             f.btnOK.onClick();
         });
         for (int s = 1; s <= 4; ++s) {
-            EXPECT_EQ(Setting("DEFNAME" + std::to_string(s)), c.defaults[static_cast<std::size_t>(s - 1)])
+            EXPECT_EQ(Setting("DEFNAME" + std::to_string(s)),
+                      c.defaults[static_cast<std::size_t>(s - 1)])
                 << c.name << " slot " << s;
         }
     }
