@@ -699,7 +699,11 @@ void FormWindow::apply(Item& item) {
             if (edit.text() != ToQString(c.caption)) edit.setText(ToQString(c.caption));
             const int maxLength = static_cast<const kalv::TextBox&>(c).maxLength;
             edit.setMaxLength(maxLength > 0 ? maxLength : 32767);
-            edit.setAttribute(Qt::WA_InputMethodEnabled, static_cast<const kalv::TextBox&>(c).inputMethod);
+            // A box for free text takes the focus only when clicked: until then the board's keys
+            // belong to the form, not to the box.
+            const bool freeText = static_cast<const kalv::TextBox&>(c).inputMethod;
+            edit.setAttribute(Qt::WA_InputMethodEnabled, freeText);
+            edit.setFocusPolicy(freeText ? Qt::ClickFocus : Qt::StrongFocus);
             edit.setAlignment((ToQtAlignment(c.alignment) & Qt::AlignHorizontal_Mask) |
                               Qt::AlignVCenter);
             break;

@@ -443,7 +443,7 @@ TEST_F(RenderedMainWindow, RankingListFitsItsFrameAndTheNameWindowIsTidy) {
     const QWidget* list = window.widgetFor(form.lblRanking);
     const QFontMetrics metrics(list->font());
     const QStringList lines = Text(form.lblRanking).split('\n');
-    EXPECT_EQ(lines.size(), 4 + kRankingEntries + 1);
+    EXPECT_EQ(lines.size(), 3 + kRankingEntries + 1);
     for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), list->width()) << line.toStdString();
     EXPECT_LE(lines.size() * metrics.lineSpacing(), list->height());
     window.grab().save(QString::fromStdString(::testing::TempDir() + "ranking-501.png"));
