@@ -238,6 +238,12 @@ TEST_F(NameWindow, InputNameAtGameStartAndTheBullSwap) {
     w.Form_KeyUp(Key(slot::PLY), 0);
     EXPECT_EQ(host.modalShown.size(), 2u);
     EXPECT_TRUE(startBlocked);
+
+    // A double click on a name opens it for that slot.
+    const Control* focused = nullptr;
+    host.modalUser = [&](Form& form) { focused = form.focus(); };
+    w.lblPlayerLabel[2].onDblClick();
+    EXPECT_EQ(focused, &names().cboPlayerName[2]);
 }
 
 }  // namespace
