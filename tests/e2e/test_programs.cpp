@@ -127,7 +127,7 @@ TEST_F(Programs, StartsQuietlyWithoutARuntimeFolder) {
 TEST_F(Programs, NewHighScoreAsksForANameFromTheBoard) {
     constexpr int kS01 = '1';
     std::ofstream(home / "KALVENDO.ini", std::ios::binary)
-        << SetValue(test::QuickGameSettings(), "DEFNAME4", "\r\nPNAME01=\"Hana\"");
+        << SetValue(SetValue(test::QuickGameSettings(), "DEFNAME1", ""), "DEFNAME4", "\r\nPNAME01=\"Hana\"");
     port = bus.Register(PortCaption);
     ASSERT_TRUE(port) << bus.problem();
     auto kalvendo = startKalvendo("hiscore");
