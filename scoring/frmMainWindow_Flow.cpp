@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "basGames.h"
+#include "basHiScore.h"
 #include "basKeyStateAPI.h"
 #include "basLampCommand.h"
 #include "basSegment.h"
@@ -14,7 +15,7 @@ namespace kalv {
 void frmMainWindow::btnStart_Click() { PressStart(); }
 
 void frmMainWindow::PressStart() {
-    if (g.bBusy || tmrStartBusy.enabled || g.bRoboTurn || g.bRobo2Turn) return;
+    if (g.bBusy || tmrStartBusy.enabled || g.bRoboTurn || g.bRobo2Turn || frmName.IsOpen()) return;
 
     if (bEffectRunning) {
         // The press ends the award effect; the turn moves on once the dart that raised the
@@ -24,8 +25,9 @@ void frmMainWindow::PressStart() {
         return;
     }
     if (g.bGameOver) {
-        // Leaving the result screen; the next press starts a new game.
+        // Leaving the result screen for the rankings; the next press starts a new game.
         CloseResultScreen();
+        ToggleRanking();
         return;
     }
 
@@ -69,10 +71,12 @@ void frmMainWindow::NewGamePreparation() {
     for (int i = 1; i <= 4; ++i) {
         if (optPlayers[i].value) g.iPlayers = static_cast<std::int16_t>(i);
     }
+    if (chkInputName.value) OpenNameWindow(g.iRoboSlot == 1 ? 12 : 11);
     g.dtGameStart = host().wallNow();
     g.bGameOver = false;
     g.bRoundChanged = false;
     tmrMainMenuRefresh.enabled = false;
+    RefreshRanking(*this, false, false);
     picBackFrame.picture = ImageFilePath(effects, picture::BACK);
     host().stopSound();
     lblFooter.caption = "START";

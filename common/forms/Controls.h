@@ -130,6 +130,8 @@ class Label : public Control {
   public:
     Label(Form* form, std::string name, int index = -1);
     Prop<bool> transparent{this, false};
+    // A thin line around it.
+    Prop<bool> border{this, false};
 };
 
 class Button : public Control {
@@ -161,6 +163,9 @@ class TextBox : public Control {
   public:
     TextBox(Form* form, std::string name, int index = -1);
     Prop<int> maxLength{this, 0};  // 0: no limit
+    // Typing goes through the desktop's input method (names in Japanese); other boxes take
+    // the board's keys as they come.
+    Prop<bool> inputMethod{this, false};
     // The user changed the text.
     std::function<void()> onChange;
 };
