@@ -14,6 +14,16 @@ void GameState::ClearForNewGame() {
     strGameCode = {};
     strResultText = {};
     awards = {};
+    fStats80 = {};
+    fDoubles80 = {};
+    fTrios80 = {};
+    fStats100 = {};
+    fDoubles100 = {};
+    fTrios100 = {};
+    bStats80Done = false;
+    bStats100Done = false;
+    fAverage = {};
+    fPerDart = {};
 }
 
 }  // namespace kalv

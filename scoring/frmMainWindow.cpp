@@ -382,6 +382,7 @@ void frmMainWindow::HideMenuControls() {
 }
 
 void frmMainWindow::ShowBoard(bool visible) {
+    statsPanel.Hide();
     picBackFrame.visible = visible;
     fraOptions.visible = !visible;
     fraMenuSwitches.visible = !visible;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "GameState.h"
 #include "basGameKind.h"
+#include "basRecords.h"
 
 namespace kalv {
 
@@ -58,6 +60,43 @@ struct RivalGroup {
     bool bKeepOne = false;
 };
 
+// A game's end as its end routine found it, for the records.
+struct GameEnd {
+    int iLastPlayer = 0;  // who threw last
+    int iLastRound = 0;   // the round the game ended in
+    int iLastDart = 0;    // that player's darts in it
+    bool bByLimit = false;
+    int iWinner = 0;
+    PerPlayer<int> iDarts{};  // darts each player used, where the family counts them
+};
+
+// What the statistics panel shows at a game's end. The labels are multi-line texts.
+struct StatsPanelView {
+    std::string strTitle;
+    // The head-to-head frame: per player the name over "POSITION", the score, and the six values.
+    bool bHeadToHead = false;
+    // Row names left of the players' columns; empty for none.
+    std::string strFirstColumn;
+    PerPlayer<std::string> strAverage{};  // the name, a line break, the average (or "POSITION")
+    PerPlayer<std::string> strScore{};    // head-to-head: the player's score
+    PerPlayer<std::string> strDetail{};   // award summary, marks or the six values
+};
+
+// The records a family keeps of its games (see README.md).
+struct GameRecords {
+    // Fills the family's cells of each player's row in w.strStatsData and the player's report text
+    // g.strResultText; the common cells are filled before.
+    void (*fillRows)(frmMainWindow& w, const GameEnd& end) = nullptr;
+    // Each player's marks on 20..15 and the bull for the MARKS columns; null: all 0.
+    MarkTable (*marks)(frmMainWindow& w) = nullptr;
+    // The statistics panel at the game end (view 0) and by "Display SW" (view 1); null: none.
+    StatsPanelView (*statsPanel)(const frmMainWindow& w, int view) = nullptr;
+    // "Display SW" is offered in two-player games.
+    bool bDisplaySwitch = false;
+    // The common cells are filled even after a round correction.
+    bool bCommonCellsAlways = false;
+};
+
 inline constexpr const char* kRoundScoreHeader =
     "  ROUND                                 ROUND SCORE                                   DART";
 inline constexpr const char* kPercentageHeader =
@@ -89,6 +128,7 @@ struct GameFamily {
     const char* strBoxTitle = "";
     // The family's own controls, built once with the main window; null when it has none.
     std::unique_ptr<GamePanel> (*makePanel)(frmMainWindow& w) = nullptr;
+    GameRecords records{};
 
     bool IsReady() const { return routines.start != nullptr; }
 };

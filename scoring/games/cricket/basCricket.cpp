@@ -7,6 +7,7 @@
 #include "basIniFileAPI.h"
 #include "basSegment.h"
 #include "basSoundAPI.h"
+#include "basStats.h"
 #include "frmMainWindow.h"
 
 namespace kalv {
@@ -43,6 +44,11 @@ void StoreRound(frmMainWindow& w, int p, int r) {
     StoreCricketMarks(CricketBoardOf(w).cri, p, r);
 }
 
+void TakeStats(frmMainWindow& w, int p, int r) {
+    GetCricketStats(w.g, ClosedNumbersOfAll(CricketBoardOf(w).cri, w.g), p, r,
+                    w.settings.STATSLIMIT, w.g.bGameOver);
+}
+
 void TurnStartMarks(frmMainWindow& w) { StartCricketTurn(CricketBoardOf(w).cri); }
 
 // Numbers closed by everybody die at the turn start.
@@ -60,6 +66,7 @@ void StartCricket(frmMainWindow& w, bool bRetry) {
     w.StartRoutinePrologue();
     if (g.iCurPlayer != 0) {
         StoreRound(w, g.iCurPlayer, g.iRound);
+        TakeStats(w, g.iCurPlayer, g.iRound);
         if (!bRetry) MoveCricketTurnOn(g, CricketBoardOf(w).cri);
     } else {
         NewGame(w);
@@ -81,6 +88,7 @@ void HitCricket(frmMainWindow& w, const std::string& code, int p, int r, int d) 
     w.lblDart.caption = std::to_string(d);
     w.ShowScoreSheet(p, r, d, false);
     PlaySoundSlot(w, SelectHitSound(w.sounds, dart.sound, dart.number));
+    if (w.settings.STATSTHROW) TakeStats(w, p, r);
 
     const bool lastTurn = p == g.iPlayers && r == g.iMaxRound;
     if (d == 3) {
@@ -113,42 +121,31 @@ void EndCricket(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
     CricketState& c = CricketBoardOf(w).cri;
     StoreRound(w, a, b);
     c.bCricketOver = true;
+    GetCricketStats(g, ClosedNumbersOfAll(c, g), a, b, w.settings.STATSLIMIT, true);
 
-    const int winner = CricketWinner(c, g);
-    const std::string name = c.bCutThroat ? "CUT THROAT CRICKET" : "NORMAL CRICKET";
-    const std::string code = c.bCutThroat ? "SCR_SC_" : "SCR_SN_";
+    GameEnd end{.iLastPlayer = a,
+                .iLastRound = b,
+                .iLastDart = dart,
+                .bByLimit = bByLimit,
+                .iWinner = CricketWinner(c, g),
+                .iDarts = {}};
     for (int p = 1; p <= g.iPlayers; ++p) {
-        int darts = 3 * b;
-        if (!bByLimit) {
-            if (p == winner) {
-                darts = 3 * (b - 1) + dart;
-            } else if (p > winner) {
-                darts = 3 * (b - 1);
-            }
+        // By the limit everybody threw every round.
+        end.iDarts[p] = 3 * b;
+        if (!bByLimit && p == end.iWinner) {
+            end.iDarts[p] = 3 * (b - 1) + dart;
+        } else if (!bByLimit && p > end.iWinner) {
+            end.iDarts[p] = 3 * (b - 1);
         }
         const int totalMarks = std::accumulate(c.iMarkTotals[p].begin(), c.iMarkTotals[p].end(), 0);
-        const double perDart = darts == 0 ? 0.0 : static_cast<double>(totalMarks) / darts;
-
-        g.strGameCode[p] = code;
-        std::string text = name + (g.bHandicap ? " [Handycap]" : "") + "\r\n";
-        text += w.PlayerResultLine(p, winner);
-        text += " SCORE:" + std::to_string(g.iScore[p]) + "\r\n";
-        text += "     AVERAGE MARK PER DART = " + FormatFixed(perDart, 1, 3, true) +
-                " (100%STATS[Mark Per Dart])\r\n";
-        for (int r = 1; r <= b; ++r) {
-            text += " ROUND:" + TwoDigits(r) + "[" + g.strHistCode[p][r][1] + "," +
-                    g.strHistCode[p][r][2] + "," + g.strHistCode[p][r][3] + "]-" +
-                    std::to_string(g.iRoundScore[p][r]) + "Mark\r\n";
-        }
-        static constexpr const char* kTotalsLabel[kCricketNumbers] = {
-            "    20=", "    19=", "    18=", "    17=", "    16=", "    15=", "  BULL="};
-        for (int n = 0; n < kCricketNumbers; ++n) {
-            text += std::string(kTotalsLabel[n]) + TwoDigits(c.iMarkTotals[p][static_cast<std::size_t>(n)]) + "\r\n";
-        }
-        text += AwardSummaryText(g.awards, p, kResultPrefix);
-        g.strResultText[p] = text;
+        g.fPerDart[p] = RoundedTo(
+            end.iDarts[p] <= 0 ? 0.0 : static_cast<double>(totalMarks) / end.iDarts[p], 3);
+        g.fAverage[p] = RoundedTo(g.fStats80[p], 1);
     }
-    w.CommonGameEnd(winner, winner, "");
+    w.FillGameRecords(end);
+    w.CommonGameEnd(end.iWinner, end.iWinner, "");
+    w.ShowStatsPanel(0);
+    w.WriteGameRecords(true);
 }
 
 namespace {
@@ -169,6 +166,94 @@ bool OptionEnabled(int box, int players) {
 
 std::unique_ptr<GamePanel> MakeBoard(frmMainWindow& w) { return std::make_unique<CricketBoard>(w); }
 
+// Marks per round and the head-to-head values are written one wide.
+constexpr int kStatsWidth = 1;
+
+MarkTable Marks(frmMainWindow& w) {
+    const CricketState& c = CricketBoardOf(w).cri;
+    MarkTable marks{};
+    for (int p = 1; p <= w.g.iPlayers; ++p) {
+        for (int n = 0; n < kCricketNumbers; ++n) {
+            marks[p][static_cast<std::size_t>(n)] = c.iMarkTotals[p][static_cast<std::size_t>(n)];
+        }
+    }
+    return marks;
+}
+
+void FillRows(frmMainWindow& w, const GameEnd& end) {
+    GameState& g = w.g;
+    const CricketState& c = CricketBoardOf(w).cri;
+    const int b = end.iLastRound;
+    const std::string name = c.bCutThroat ? "CUT THROAT CRICKET" : "NORMAL CRICKET";
+    for (int p = 1; p <= g.iPlayers; ++p) {
+        const bool won = p == end.iWinner;
+        const std::string stats80 = FormatFixed(g.fStats80[p], kStatsWidth, 1, true);
+        const std::string perDart = FormatFixed(g.fPerDart[p], kStatsWidth, 3, true);
+        g.strGameCode[p] = c.bCutThroat ? "SCR_SC_" : "SCR_SN_";
+
+        std::string roundStats = "ROUND_STATS:";
+        for (int r = 1; r <= b; ++r) {
+            if (r > 1) roundStats += "-";
+            roundStats += TwoDigits(r) + "[" + std::to_string(g.iRoundScore[p][r]) + "]";
+        }
+        StatsRow& row = w.strStatsData[p];
+        row[col::GAME_KIND] = g.strGameCode[p];
+        row[col::GAME_NAME] = name;
+        row[col::PLAYER_WIN] = WinMark(won);
+        row[col::SCORE] = std::to_string(g.iScore[p]);
+        row[col::SCOREAVG_80] = kUnused;
+        row[col::SCOREAVG_100] = kUnused;
+        row[col::MARKAVG_80] = stats80;
+        row[col::MARKAVG_100] = perDart;
+        row[col::ROUND] = std::to_string(b);
+        row[col::DARTS] = std::to_string(end.iDarts[p]) + (won ? "" : "#");
+        row[col::DARTS_HIT] = kUnused;
+        row[col::DARTS_LOST] = kUnused;
+        row[col::HITPER] = kUnused;
+        if (g.iPlayers == 2) row[col::TEMP_02] = HeadToHeadCell(g, p, kStatsWidth);
+        row[col::TEMP_03] = roundStats;
+
+        std::string text = name + (g.bHandicap ? " [Handycap]" : "") + "\r\n";
+        text += w.PlayerResultLine(p, end.iWinner);
+        text += " SCORE:" + std::to_string(g.iScore[p]) + "\r\n";
+        text += " STATS:" + stats80 + " (80%STATS[Mark Per Round])\r\n";
+        if (g.iPlayers == 2) text += HeadToHeadReport(g, p, kStatsWidth);
+        for (int r = 1; r <= b; ++r) {
+            text += " ROUND:" + TwoDigits(r) + "[" + g.strHistCode[p][r][1] + "," +
+                    g.strHistCode[p][r][2] + "," + g.strHistCode[p][r][3] + "]-" +
+                    std::to_string(g.iRoundScore[p][r]) + "Mark\r\n";
+        }
+        text += "\r\n";
+        static constexpr const char* kTotalsLabel[kCricketNumbers] = {
+            "    20=", "    19=", "    18=", "    17=", "    16=", "    15=", "  BULL="};
+        for (int n = 0; n < kCricketNumbers; ++n) {
+            text += std::string(kTotalsLabel[n]) + TwoDigits(c.iMarkTotals[p][static_cast<std::size_t>(n)]) + "\r\n";
+        }
+        text += "\r\n";
+        text += "     AVERAGE MARK PER DART = " + perDart + " (100%STATS[Mark Per Dart])\r\n";
+        text += AwardSummaryText(g.awards, p, kResultPrefix);
+        g.strResultText[p] = text;
+    }
+}
+
+StatsPanelView Panel(const frmMainWindow& w, int view) {
+    const GameState& g = w.g;
+    const bool hundred = w.settings.STATS100;
+    StatsPanelView panel;
+    panel.strTitle = hundred ? "AVERAGE MARKS PER ROUND(100%)" : "AVERAGE MARKS PER ROUND";
+    if (g.iPlayers == 2 && view == 0) {
+        FillHeadToHeadPanel(panel, w, kStatsWidth);
+        return panel;
+    }
+    for (int p = 1; p <= g.iPlayers; ++p) {
+        const double average = hundred ? g.fPerDart[p] * 3 : g.fStats80[p];
+        panel.strAverage[p] = w.strPlayerName[p] + "\r\n" +
+                              std::string(TrimSpaces(FormatFixed(average, kStatsWidth, 1, false)));
+        panel.strDetail[p] = AwardSummaryText(g.awards, p, kPanelPrefix);
+    }
+    return panel;
+}
+
 }  // namespace
 
 extern const GameFamily kCricketFamily;
@@ -184,6 +269,7 @@ const GameFamily kCricketFamily{
     .iTitleBox = kCutThroat,
     .strBoxTitle = "  CUT THROAT CRICKET",
     .makePanel = MakeBoard,
+    .records = {.fillRows = FillRows, .marks = Marks, .statsPanel = Panel, .bDisplaySwitch = true},
 };
 
 }  // namespace kalv
