@@ -151,7 +151,8 @@ public:
 
     // Records of the finished game: its result rows and the statistics panel with the view shown.
     StatsTable strStatsData{};
-    StatsPanel statsPanel{*this};
+    // Built after the families' panels, so it shows over their controls.
+    std::unique_ptr<StatsPanel> statsPanel;
     int iStatsView = 0;
     // The rows: the common cells, then the family's (with its report texts).
     void FillGameRecords(const GameEnd& end);

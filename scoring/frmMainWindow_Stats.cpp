@@ -13,7 +13,7 @@ namespace {
 
 constexpr Color kTitleBack = 0x00602000;
 constexpr int kPanelWidth = 15120;
-constexpr int kColumnWidth = 3240;  // the row names of the head-to-head frame
+constexpr int kColumnWidth = 4320;  // the row names of the head-to-head frame
 
 }  // namespace
 
@@ -34,7 +34,7 @@ StatsPanel::StatsPanel(frmMainWindow& w)
     lblStatsTitle.move(0, 0, kPanelWidth, 600);
     Style(lblStatsTitle, colors::White, kTitleBack, 24);
     lblStatsColumn.parent = &fraStats;
-    Style(lblStatsColumn, colors::White, colors::Black, 18, Align::Right);
+    Style(lblStatsColumn, colors::White, colors::Black, 20, Align::Right);
     for (int p = 1; p <= kMaxPlayers; ++p) {
         const Color color = kPlayerColor[static_cast<std::size_t>(p)];
         for (Label* label : {&lblStatsAverage[p], &lblStatsScore[p], &lblStatsDetail[p]}) {
@@ -43,7 +43,8 @@ StatsPanel::StatsPanel(frmMainWindow& w)
         }
     }
     btnDisplaySW.caption = "Display SW";
-    btnDisplaySW.move(8760, 9960, 2760, 480);
+    // Under STATS Display Hold, off the board.
+    btnDisplaySW.move(6480, 11040, 2220, 420);
     Style(btnDisplaySW, colors::Black, colors::ButtonFace, 11);
     btnDisplaySW.visible = false;
     btnDisplaySW.onClick = [&w] { w.btnDisplaySW_Click(); };
@@ -56,7 +57,7 @@ void StatsPanel::Show(const StatsPanelView& view, int players) {
     const int first = column ? kColumnWidth : 0;
     const int width = (kPanelWidth - first) / std::max(players, 1);
     // The head-to-head frame puts the score between the name and the six values.
-    const int detailTop = view.bHeadToHead ? 3120 : 2160;
+    const int detailTop = view.bHeadToHead ? 2760 : 2160;
     lblStatsColumn.caption = view.strFirstColumn;
     lblStatsColumn.move(0, detailTop, kColumnWidth - 240, 6720 - detailTop);
     lblStatsColumn.visible = column;
@@ -65,14 +66,14 @@ void StatsPanel::Show(const StatsPanelView& view, int players) {
         const bool shown = p <= players;
         lblStatsAverage[p].caption = view.strAverage[p];
         lblStatsAverage[p].fontSize = view.bHeadToHead ? 22 : 30;
-        lblStatsAverage[p].move(left, 720, width, 1440);
+        lblStatsAverage[p].move(left, 660, width, view.bHeadToHead ? 1200 : 1500);
         lblStatsAverage[p].visible = shown;
         lblStatsScore[p].caption = view.strScore[p];
         lblStatsScore[p].fontSize = 40;
-        lblStatsScore[p].move(left, 2160, width, 960);
+        lblStatsScore[p].move(left, 1860, width, 900);
         lblStatsScore[p].visible = shown && view.bHeadToHead;
         lblStatsDetail[p].caption = view.strDetail[p];
-        lblStatsDetail[p].fontSize = 18;
+        lblStatsDetail[p].fontSize = view.bHeadToHead ? 20 : 22;
         lblStatsDetail[p].alignment = view.bHeadToHead || column ? Align::Center : Align::Left;
         lblStatsDetail[p].move(left, detailTop, width, 6720 - detailTop);
         lblStatsDetail[p].visible = shown;
@@ -120,8 +121,8 @@ void frmMainWindow::ShowStatsPanel(int view) {
     const GameRecords& records = FamilyOf(g.iGameKind).records;
     if (!records.statsPanel) return;
     iStatsView = view;
-    statsPanel.Show(records.statsPanel(*this, view), g.iPlayers);
-    statsPanel.btnDisplaySW.visible = records.bDisplaySwitch && g.iPlayers == 2;
+    statsPanel->Show(records.statsPanel(*this, view), g.iPlayers);
+    statsPanel->btnDisplaySW.visible = records.bDisplaySwitch && g.iPlayers == 2;
 }
 
 void frmMainWindow::btnDisplaySW_Click() {

@@ -288,7 +288,7 @@ TEST_F(Records, AFailedWriteKeepsTheGameAndIsSaidOnStderr) {
 
 TEST_F(Records, StatisticsPanelHeadToHeadDisplaySwitchAndHold) {
     frmMainWindow& w = PlayNineDarter();
-    StatsPanel& panel = w.statsPanel;
+    StatsPanel& panel = *w.statsPanel;
     EXPECT_TRUE(panel.fraStats.visible);
     EXPECT_EQ(panel.lblStatsTitle.caption.get(), "AVERAGE POINTS PER ROUND");
     EXPECT_EQ(panel.lblStatsAverage[1].caption.get(), "PLAYER1\r\nPOSITION");
@@ -361,15 +361,15 @@ TEST_F(Records, PanelFiguresFollowStats100AndDispBulls) {
         Change();
         Throw({"D13"});
         ASSERT_TRUE(w.g.bGameOver);
-        EXPECT_EQ(w.statsPanel.lblStatsTitle.caption.get(), c.title);
-        EXPECT_EQ(w.statsPanel.lblStatsAverage[1].caption.get(), c.average);
-        const std::string& detail = w.statsPanel.lblStatsDetail[1].caption.get();
+        EXPECT_EQ(w.statsPanel->lblStatsTitle.caption.get(), c.title);
+        EXPECT_EQ(w.statsPanel->lblStatsAverage[1].caption.get(), c.average);
+        const std::string& detail = w.statsPanel->lblStatsDetail[1].caption.get();
         if (c.bulls) {
             EXPECT_TRUE(detail.ends_with("\r\n　　 1  D-BULL\r\n　　 1  S-BULL\r\n")) << detail;
         } else {
             EXPECT_FALSE(Has(detail, "BULL")) << detail;
         }
-        EXPECT_FALSE(w.statsPanel.btnDisplaySW.visible);
+        EXPECT_FALSE(w.statsPanel->btnDisplaySW.visible);
     }
 }
 
