@@ -26,8 +26,11 @@ class StatsPanel {
     void Hide();
 };
 
-// The head-to-head frame of a two-player game: per player the name over "POSITION", the score,
-// and the six values (from the 100% set with STATS100) at the width, one decimal, cut.
-void FillHeadToHeadPanel(StatsPanelView& panel, const frmMainWindow& w, int width);
+// The panel of zero-one and cricket. In a two-player game at view 0 the head-to-head frame: per
+// player the name over "POSITION", the score, and the six values (from the 100% set with
+// STATS100) at the width, one decimal, cut. Otherwise per player the name over the average
+// (width, one decimal, rounded or cut) and the award summary.
+StatsPanelView HeadToHeadOrAverages(const frmMainWindow& w, int view, const std::string& title,
+                                    const PerPlayer<double>& averages, int width, bool round);
 
 }  // namespace kalv

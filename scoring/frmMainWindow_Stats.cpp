@@ -86,7 +86,19 @@ void StatsPanel::Hide() {
     btnDisplaySW.visible = false;
 }
 
-void FillHeadToHeadPanel(StatsPanelView& panel, const frmMainWindow& w, int width) {
+StatsPanelView HeadToHeadOrAverages(const frmMainWindow& w, int view, const std::string& title,
+                                    const PerPlayer<double>& averages, int width, bool round) {
+    StatsPanelView panel;
+    panel.strTitle = title;
+    if (w.g.iPlayers != 2 || view != 0) {
+        for (int p = 1; p <= w.g.iPlayers; ++p) {
+            panel.strAverage[p] =
+                w.strPlayerName[p] + "\r\n" +
+                std::string(TrimSpaces(FormatFixed(averages[p], width, 1, round)));
+            panel.strDetail[p] = AwardSummaryText(w.g.awards, p, kPanelPrefix);
+        }
+        return panel;
+    }
     panel.bHeadToHead = true;
     std::string names;
     for (std::size_t i = 0; i < kHeadToHeadNames.size(); ++i) {
@@ -106,6 +118,7 @@ void FillHeadToHeadPanel(StatsPanelView& panel, const frmMainWindow& w, int widt
         }
         panel.strDetail[p] = text;
     }
+    return panel;
 }
 
 void frmMainWindow::FillGameRecords(const GameEnd& end) {

@@ -239,19 +239,10 @@ void FillRows(frmMainWindow& w, const GameEnd& end) {
 StatsPanelView Panel(const frmMainWindow& w, int view) {
     const GameState& g = w.g;
     const bool hundred = w.settings.STATS100;
-    StatsPanelView panel;
-    panel.strTitle = hundred ? "AVERAGE MARKS PER ROUND(100%)" : "AVERAGE MARKS PER ROUND";
-    if (g.iPlayers == 2 && view == 0) {
-        FillHeadToHeadPanel(panel, w, kStatsWidth);
-        return panel;
-    }
-    for (int p = 1; p <= g.iPlayers; ++p) {
-        const double average = hundred ? g.fPerDart[p] * 3 : g.fStats80[p];
-        panel.strAverage[p] = w.strPlayerName[p] + "\r\n" +
-                              std::string(TrimSpaces(FormatFixed(average, kStatsWidth, 1, false)));
-        panel.strDetail[p] = AwardSummaryText(g.awards, p, kPanelPrefix);
-    }
-    return panel;
+    PerPlayer<double> averages{};
+    for (int p = 1; p <= g.iPlayers; ++p) averages[p] = hundred ? g.fPerDart[p] * 3 : g.fStats80[p];
+    return HeadToHeadOrAverages(w, view, hundred ? "AVERAGE MARKS PER ROUND(100%)" : "AVERAGE MARKS PER ROUND",
+                                averages, kStatsWidth, false);
 }
 
 }  // namespace

@@ -213,18 +213,12 @@ void FillRows(frmMainWindow& w, const GameEnd& end) {
 StatsPanelView Panel(const frmMainWindow& w, int view) {
     const GameState& g = w.g;
     const bool hundred = w.settings.STATS100;
-    StatsPanelView panel;
-    panel.strTitle = hundred ? "AVERAGE POINTS PER ROUND(100%)" : "AVERAGE POINTS PER ROUND";
-    if (g.iPlayers == 2 && view == 0) {
-        FillHeadToHeadPanel(panel, w, kStatsWidth);
-        return panel;
-    }
-    for (int p = 1; p <= g.iPlayers; ++p) {
-        const double average = hundred ? g.fPerDart[p] * 3 : g.fAverage[p];
-        panel.strAverage[p] =
-            w.strPlayerName[p] + "\r\n" + std::string(TrimSpaces(FormatFixed(average, 3, 1, true)));
-        panel.strDetail[p] = AwardSummaryText(g.awards, p, kPanelPrefix);
-        if (w.settings.DISPBULLS) panel.strDetail[p] += "\r\n" + BullCountText(g, p, true);
+    PerPlayer<double> averages{};
+    for (int p = 1; p <= g.iPlayers; ++p) averages[p] = hundred ? g.fPerDart[p] * 3 : g.fAverage[p];
+    StatsPanelView panel = HeadToHeadOrAverages(
+        w, view, hundred ? "AVERAGE POINTS PER ROUND(100%)" : "AVERAGE POINTS PER ROUND", averages, kStatsWidth, true);
+    if (w.settings.DISPBULLS && !panel.bHeadToHead) {
+        for (int p = 1; p <= g.iPlayers; ++p) panel.strDetail[p] += "\r\n" + BullCountText(g, p, true);
     }
     return panel;
 }
