@@ -246,6 +246,20 @@ TEST_F(RenderedMainWindow, StatisticsPanelsAtTheGameEnd) {
     ASSERT_TRUE(form.g.bGameOver);
     EXPECT_TRUE(Shown(form.statsPanel->lblStatsDetail[1]));
     Shoot("stats-cricket-head-to-head");
+
+    // Four players of 501, every one with awards to list.
+    host.advance(form.settings.BUSYTIME);
+    form.PressStart();
+    form.g.iGameKind = game::G501;
+    form.SelectGame(3);
+    Click(form.optPlayers[4]);
+    host.advance(form.settings.BUSYTIME);
+    form.PressStart();
+    const std::vector<const char*> bed = {"T20", "T20", "T20"};
+    play({bed, bed, bed, bed, bed, bed, bed, bed, {"T20", "T19", "D12"}});
+    ASSERT_TRUE(form.g.bGameOver);
+    EXPECT_TRUE(Shown(form.statsPanel->lblStatsDetail[4]));
+    Shoot("stats-501-four-players");
 }
 
 TEST_F(RenderedMainWindow, MenuOfEveryGameIsTidy) {
