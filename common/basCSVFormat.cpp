@@ -188,7 +188,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 // as found on the open descriptor: empty, and whether it ends with a line break.
 template <class Compose>
 bool AppendOnce(const std::string& path, Compose compose) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Not blocking: a pipe in the log's place must not stop the game.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

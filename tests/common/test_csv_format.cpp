@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -146,9 +147,11 @@ TEST(AppendStatsRows, AFolderThatIsNotThereIsAFailureNotACrash) {
     test::TempFolder folder;
     EXPECT_FALSE(AppendStatsRows((folder.path() / "gone" / "STATS.csv").string(), {StatsRow{}}));
     EXPECT_FALSE(AppendWholeText((folder.path() / "gone" / "log.txt").string(), "x"));
-    // A folder where the log should be is not a log.
+    // A folder where the log should be is not a log, nor is a pipe nobody reads.
     std::filesystem::create_directory(folder.path() / "STATS.csv");
     EXPECT_FALSE(AppendStatsRows((folder.path() / "STATS.csv").string(), {StatsRow{}}));
+    ASSERT_EQ(mkfifo((folder.path() / "log.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(AppendWholeText((folder.path() / "log.txt").string(), "x"));
 }
 
 TEST(AppendWholeText, AppendsAsGiven) {
