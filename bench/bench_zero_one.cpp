@@ -23,13 +23,14 @@ namespace {
 // One game as players at a board throw it: eight rounds of steady scoring for everyone, then
 // player 1 checks out 69 on double 10 with the first three darts of round 9 (99 darts).
 constexpr int kRounds = 9;
-constexpr std::array<std::array<const char*, 3>, 4> kSteady = {{
-    {"S20", "S19", "T5"}, {"T20", "S1", "   "}, {"D15", "S10", "S3"}, {"SBL", "S5", "D2"}}};
+constexpr std::array<std::array<const char*, 3>, 4> kSteady = {
+    {{"S20", "S19", "T5"}, {"T20", "S1", "   "}, {"D15", "S10", "S3"}, {"SBL", "S5", "D2"}}};
 constexpr std::array<const char*, 3> kCheckout = {"T15", "S4", "D10"};
 
 const char* Dart(int round, int player, int dart) {
-    return round < kRounds ? kSteady[static_cast<std::size_t>(player)][static_cast<std::size_t>(dart)]
-                           : kCheckout[static_cast<std::size_t>(dart)];
+    return round < kRounds
+               ? kSteady[static_cast<std::size_t>(player)][static_cast<std::size_t>(dart)]
+               : kCheckout[static_cast<std::size_t>(dart)];
 }
 
 std::uint64_t Fnv(std::uint64_t hash, std::string_view bytes) {
@@ -43,7 +44,8 @@ std::uint64_t Checksum(const kalv::frmMainWindow& w) {
         hash = Fnv(hash, std::to_string(w.g.iScore[p]));
         for (int r = 1; r <= kRounds; ++r) {
             for (int d = 1; d <= 3; ++d) {
-                hash = Fnv(hash, w.g.strHistCode[p][r][d] + std::to_string(w.g.iHistPoints[p][r][d]));
+                hash =
+                    Fnv(hash, w.g.strHistCode[p][r][d] + std::to_string(w.g.iHistPoints[p][r][d]));
             }
         }
     }
@@ -51,11 +53,14 @@ std::uint64_t Checksum(const kalv::frmMainWindow& w) {
 }
 
 void FourPlayer501(benchmark::State& state) {
-    // The shipped settings, copied as an installation has them (with their time).
+    // The shipped settings files, copied as an installation has them (with their times).
     kalv::test::TempFolder folder;
-    const std::filesystem::path shipped = std::filesystem::path(KALVENDO_DATA_DIR) / "KALVENDO.ini";
-    std::filesystem::copy_file(shipped, folder.path() / "KALVENDO.ini");
-    std::filesystem::last_write_time(folder.path() / "KALVENDO.ini", std::filesystem::last_write_time(shipped));
+    for (const char* name : {"KALVENDO.ini", "RESOURCE.ini"}) {
+        const std::filesystem::path shipped = std::filesystem::path(KALVENDO_DATA_DIR) / name;
+        std::filesystem::copy_file(shipped, folder.path() / name);
+        std::filesystem::last_write_time(folder.path() / name,
+                                         std::filesystem::last_write_time(shipped));
+    }
     kalv::test::ProgramScope scope(folder.path());
     kalv::test::TestHost host;
     kalv::frmMainWindow w(host);
@@ -81,9 +86,11 @@ void FourPlayer501(benchmark::State& state) {
         host.advance(w.settings.BUSYTIME);
         w.PressStart();  // leave the result screen
     }
-    state.counters["darts/s"] = benchmark::Counter(static_cast<double>(darts), benchmark::Counter::kIsRate);
+    state.counters["darts/s"] =
+        benchmark::Counter(static_cast<double>(darts), benchmark::Counter::kIsRate);
     char label[32];
-    std::snprintf(label, sizeof label, "checksum %016llx", static_cast<unsigned long long>(Checksum(w)));
+    std::snprintf(label, sizeof label, "checksum %016llx",
+                  static_cast<unsigned long long>(Checksum(w)));
     state.SetLabel(label);
 }
 BENCHMARK(FourPlayer501)->UseRealTime();
@@ -102,7 +109,8 @@ void SegmentTableFloor(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(points);
     }
-    state.counters["darts/s"] = benchmark::Counter(static_cast<double>(darts), benchmark::Counter::kIsRate);
+    state.counters["darts/s"] =
+        benchmark::Counter(static_cast<double>(darts), benchmark::Counter::kIsRate);
 }
 BENCHMARK(SegmentTableFloor)->UseRealTime();
 

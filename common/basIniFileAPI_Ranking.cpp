@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -117,14 +118,23 @@ void InsertRanking(std::string_view code, std::int16_t value, std::string_view n
 }
 
 std::array<RankingEntry, kRankingEntries> LoadRanking(std::string_view section) {
-    std::array<RankingEntry, kRankingEntries> entries{};
+    // All keys in one look at the file: a list is read at every game end.
+    static constexpr std::array<const char*, 5> kFields = {"RANK", "SCORE", "PLAYER", "DATE",
+                                                           "ETC"};
+    std::vector<std::string> keys;
     for (int n = 1; n <= kRankingEntries; ++n) {
-        RankingEntry& e = entries[static_cast<std::size_t>(n - 1)];
-        e.iRank = ProfileInt(ReadProfileValue(section, Key("RANK", n), kRankingFile));
-        e.iScore = ScoreValue(ReadProfileValue(section, Key("SCORE", n), kRankingFile));
-        e.strPlayer = ReadProfileValue(section, Key("PLAYER", n), kRankingFile);
-        e.strDate = ReadProfileValue(section, Key("DATE", n), kRankingFile);
-        e.strEtc = ReadProfileValue(section, Key("ETC", n), kRankingFile);
+        for (const char* field : kFields) keys.push_back(Key(field, n));
+    }
+    const std::vector<std::string_view> views(keys.begin(), keys.end());
+    const std::vector<std::string> values = ReadProfileValues(section, views, kRankingFile);
+    std::array<RankingEntry, kRankingEntries> entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string* v = &values[i * kFields.size()];
+        entries[i] = {.iRank = ProfileInt(v[0]),
+                      .iScore = ScoreValue(v[1]),
+                      .strPlayer = v[2],
+                      .strDate = v[3],
+                      .strEtc = v[4]};
     }
     return entries;
 }
