@@ -90,7 +90,14 @@ protected:
 
     // Asked to close, the program asks the driver to close too, and ends with exit code 0.
     void ExpectClosesOnRequest(ChildProcess& kalvendo, WindowHandle main) {
-        ASSERT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
+        // After a flood the window's socket may still be full: post again until it takes it.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                pump();
+                return bus.PostMessage(main, WindowMessage::Close, 0, 0);
+            },
+            20s))
+            << kalvendo.err();
         EXPECT_TRUE(WaitUntil(
             [&] {
                 pump();
