@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
 
     std::int64_t nowMs() override;
     std::chrono::system_clock::time_point wallNow() override;
+    // Seeded from the clock when the host starts.
+    double randomReal() override;
     void timerChanged(kalv::Timer& timer) override;
     void formDestroyed(const kalv::Form& form) override;
     // Serves close requests: one that arrives on the bus ends the wait early.
@@ -90,6 +93,7 @@ private:
     QtSound sound_;
     int eventDepth_ = 0;  // doEvents and modal loops running now, one inside the other
     QPointer<QWidget> documentWindow_;
+    std::mt19937 random_{static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())};
 };
 
 }  // namespace kalv::qt

@@ -25,6 +25,7 @@ TEST(FormatFixed, WidthDecimalsRoundingAndPadding) {
         {167.0 / 9.0, 3, 2, true, false, " 18.56"},
         {-5.5, 3, 1, false, false, " -5.5"},
         {-5.5, 3, 1, false, true, "-05.5"},
+        {975.0 / 8.0, 3, 2, true, false, "121.88"},  // half up, not a hundredth short
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.value);

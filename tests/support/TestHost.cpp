@@ -13,6 +13,13 @@ std::chrono::system_clock::time_point TestHost::wallNow() {
            std::chrono::milliseconds(now_);
 }
 
+double TestHost::randomReal() {
+    if (randomDraws.empty()) return static_cast<double>(random_()) / 4294967296.0;
+    const double r = randomDraws.front();
+    randomDraws.pop_front();
+    return r;
+}
+
 void TestHost::timerChanged(Timer& timer) {
     if (timer.enabled && timer.interval > 0) {
         timers_[&timer] = Armed{&timer.form(), now_ + timer.interval, armOrder_++};

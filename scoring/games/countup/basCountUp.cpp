@@ -1,0 +1,182 @@
+#include "basCountUp.h"
+
+#include "CountUpAwards.h"
+#include "CountUpBoard.h"
+#include "CountUpRules.h"
+#include "basGames.h"
+#include "basSoundAPI.h"
+#include "frmMainWindow.h"
+#include "host/Host.h"
+
+namespace kalv {
+
+namespace {
+
+enum CountUpOption { kFatBull = 0, kLowScore = 1, kMultipleRandom = 2, kMultiple = 5 };
+
+// The hints stand back from the board in a dark grey.
+constexpr Color kGuideColour = 0x00404040;
+
+CountUpRules ReadRules(const frmMainWindow& w) {
+    const bool countUp = w.g.iGameKind == game::CountUp;
+    return {.bEaglesEye = !countUp,
+            .bFatBull = w.chkOption[kFatBull].value,
+            .bLowScore = countUp && w.chkOption[kLowScore].value,
+            .bMultiple = countUp && w.chkOption[kMultiple].value,
+            .bMultipleRandom = countUp && w.chkOption[kMultipleRandom].value};
+}
+
+std::string DrawOrder(frmMainWindow& w, int player) {
+    return PickMultiplierOrder(CountUpBoardOf(w).cup, true, player, w.host().randomReal());
+}
+
+void ShowGuide(frmMainWindow& w, int player, int nextDart) {
+    w.lblShootAt.caption = CountUpGuide(CountUpBoardOf(w).cup, player, nextDart);
+    w.lblShootAt.foreColor = kGuideColour;
+}
+
+void NewGame(frmMainWindow& w) {
+    GameState& g = w.g;
+    CountUpBoard& board = CountUpBoardOf(w);
+    const CountUpRules rules = ReadRules(w);
+    NewCountUpGame(board.cup, g, rules);
+    if (rules.bMultiple) PickMultiplierOrder(board.cup, false, 0, 0.0);
+    if (rules.bMultipleRandom) board.cup.strMultiplierOrder[1][1] = DrawOrder(w, 1);
+    w.lblShootAt.caption = "";
+    w.lblShootAt.visible = rules.bLowScore || rules.AnyMultiple();
+    w.HideMenuControls();
+    w.lblRoundScore.visible = true;
+    w.lblRound.visible = true;
+    w.lblDart.visible = true;
+    board.ShowForecast(!rules.bEaglesEye);
+    w.picBackFrame.backColor = colors::Black;
+    if (w.chkRoundExtend.value) w.ChooseRounds();
+    for (int p = 1; p <= kMaxPlayers; ++p) w.lblPlayerCount[p].caption = "0";
+    w.lblScore.caption = "0";
+    w.ShowBoard(true);
+}
+
+void TurnStartGuide(frmMainWindow& w) {
+    const GameState& g = w.g;
+    const int p = g.iCurPlayer;
+    ShowGuide(w, p, 1);
+    CountUpBoardOf(w).SetForecast(kForecastAverageHeader,
+                                  ForecastCountUp(g.iScore[p], (g.iRound - 1) * 3, g.iMaxRound));
+}
+
+void CheckRoundAward(frmMainWindow& w, int p, int r) {
+    const GameState& g = w.g;
+    const CountUpState& s = CountUpBoardOf(w).cup;
+    const int total = g.iRoundScore[p][r];
+    const CountUpAwardOptions options{
+        .bCountUp = !s.bEaglesEye, .bLowScore = s.bLowScore, .bMultiple = s.AnyMultiple()};
+    if (const std::optional<AwardCall> call = CountUpAward(g.strDartCode, total, options)) {
+        const AwardRound round{
+            .also = AlsoCounted::Other,
+            .iPoints = total,
+            .iDartPoints = {0, g.iDartPoints[1], g.iDartPoints[2], g.iDartPoints[3]},
+            .bLowScore = s.bLowScore,
+            .bMultiple = s.AnyMultiple()};
+        w.AnnounceAward(p, *call, true, round);
+    }
+    w.ShowShanghai();
+}
+
+}  // namespace
+
+void StartCountUpTurn(frmMainWindow& w, bool bRetry) {
+    GameState& g = w.g;
+    w.StartRoutinePrologue();
+    if (g.iCurPlayer != 0) {
+        const int p = g.iCurPlayer;
+        w.StoreCurrentRound(p, g.iRound);
+        g.iRoundStartScore[p] = g.iScore[p];
+        ChargeLowScoreTurn(CountUpBoardOf(w).cup, g, p, g.iRound);
+        w.lblPlayerCount[p].caption = std::to_string(g.iScore[p]);
+        if (!bRetry) {
+            MoveCountUpTurnOn(g);
+            if (CountUpBoardOf(w).cup.bMultipleRandom) {
+                CountUpBoardOf(w).cup.strMultiplierOrder[g.iCurPlayer][g.iRound] =
+                    DrawOrder(w, g.iCurPlayer);
+            }
+        }
+    } else {
+        NewGame(w);
+    }
+    w.CommonTurnStart(bRetry, {.afterTurnDisplay = TurnStartGuide});
+}
+
+void CountUpHit(frmMainWindow& w, const std::string& code, int p, int r, int d) {
+    GameState& g = w.g;
+    CountUpBoard& board = CountUpBoardOf(w);
+    const CountUpDart dart = ThrowCountUpDart(board.cup, g, p, r, d, code, w.settings.INBULLSOUND);
+
+    w.lblCount[d].caption = dart.text;
+    w.lblScore.caption = std::to_string(g.iScore[p]);
+    w.lblPlayerCount[p].caption = std::to_string(g.iScore[p]);
+    w.lblRoundScore.caption = std::to_string(g.iRoundScore[p][r]);
+    w.lblDart.caption = std::to_string(d);
+    w.ShowScoreSheet(p, r, d, false);
+    ShowGuide(w, p, d + 1);
+    board.SetForecast(d == 3 ? kForecastRoundHeader : kForecastAverageHeader,
+                      ForecastCountUp(g.iScore[p], (r - 1) * 3 + d, g.iMaxRound));
+    PlaySoundSlot(w, SelectHitSound(w.sounds, dart.sound, dart.number));
+    if (d < 3) return;
+
+    const bool lastTurn = p == g.iPlayers && r == g.iMaxRound;
+    if (lastTurn) g.bGameOver = true;
+    w.StartBlink();
+    CheckRoundAward(w, p, r);
+    if (lastTurn) EndCountUpGame(w, p, r, d, false);
+}
+
+void EndCountUpGame(frmMainWindow& w, int player, int round, int, bool bByLimit) {
+    GameState& g = w.g;
+    CountUpState& s = CountUpBoardOf(w).cup;
+    // By the limit PLAYER CHANGE has stored and charged the last turn already.
+    if (!bByLimit) {
+        w.StoreCurrentRound(player, round);
+        ChargeLowScoreTurn(s, g, player, round);
+        w.lblPlayerCount[player].caption = std::to_string(g.iScore[player]);
+    }
+    const int rounds = g.iMaxRound;
+    CountBulls(s, g, rounds);
+    const int winner = CountUpWinner(s, g);
+    for (int p = 1; p <= g.iPlayers; ++p) {
+        g.strGameCode[p] = CountUpGameCode(s);
+        std::string text = CountUpGameName(s) + "\r\n";
+        text += w.PlayerResultLine(p, winner);
+        text += " SCORE:" + std::to_string(g.iScore[p]) + "\r\n";
+        text += CountUpReportLines(s, g, p, rounds);
+        text += AwardSummaryText(g.awards, p, kResultPrefix);
+        g.strResultText[p] = text;
+    }
+    w.CommonGameEnd(winner, winner, "");
+    ShowGuide(w, winner, 1);
+}
+
+namespace {
+
+std::unique_ptr<GamePanel> MakeBoard(frmMainWindow& w) { return std::make_unique<CountUpBoard>(w); }
+
+}  // namespace
+
+extern const GameFamily kCountUpFamily;
+const GameFamily kCountUpFamily{
+    .name = "countup",
+    .variants = {{.kind = game::CountUp,
+                  .strOptionCaption = {"Fat Bull", "LowScore", "Multiple2", kUnusedOption,
+                                       kUnusedOption, "Multiple"},
+                  .sheet = SheetStyle::Totals},
+                 {.kind = game::EaglesEye,
+                  .strOptionCaption = {"Fat Bull", kUnusedOption, kUnusedOption, kUnusedOption,
+                                       kUnusedOption, kUnusedOption},
+                  .sheet = SheetStyle::Totals}},
+    .routines = {StartCountUpTurn, CountUpHit, EndCountUpGame},
+    .iMostRounds = 20,
+    .rivals = {{{kMultiple, kLowScore, kMultipleRandom}}},
+    .bScoreInTurn = true,
+    .makePanel = MakeBoard,
+};
+
+}  // namespace kalv

@@ -1,0 +1,286 @@
+#include <string>
+
+#include "MainWindowFixture.h"
+#include "basIniFileAPI.h"
+#include "countup/CountUpBoard.h"
+
+namespace kalv::test {
+namespace {
+
+// What the option slots mean in count-up.
+constexpr Option LowScore = static_cast<Option>(1);
+constexpr Option Multiple2 = static_cast<Option>(2);
+constexpr Option Multiple = static_cast<Option>(5);
+
+class CountUp : public MainWindowTest {
+  protected:
+    // The same three darts for every player until the game is over.
+    void ThrowUntilOver(const char* a, const char* b, const char* c) {
+        while (!window->g.bGameOver) {
+            Throw({a, b, c});
+            if (!window->g.bGameOver) Change();
+        }
+    }
+    CountUpBoard& Board() { return CountUpBoardOf(*window); }
+    std::string Forecast() {
+        return Board().lblPrediction[1].caption.get() + " / " +
+               Board().lblPrediction[2].caption.get();
+    }
+};
+
+// A whole game of one player: the totals, the forecast, the awards, the sheet and the report.
+TEST_F(CountUp, FatBullGameFromStartToReport) {
+    Settings settings;
+    settings.DSPALLSCORE = true;
+    frmMainWindow& w = Start(game::CountUp, 1, {FatBull}, settings);
+    EXPECT_EQ(w.lblScore.caption.get(), "0");
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1: THROW DARTS");
+    EXPECT_FALSE(w.lblShootAt.visible);
+    EXPECT_TRUE(Board().lblPredictHeader.isShown());
+    EXPECT_EQ(Board().lblPredictHeader.caption.get(), kForecastAverageHeader);
+    EXPECT_EQ(Forecast(), "0 / 0");
+
+    Throw({"T20", "T20", "T20"});
+    EXPECT_EQ(w.lblScore.caption.get(), "180");
+    EXPECT_EQ(w.lblRoundScore.caption.get(), "180");
+    EXPECT_EQ(w.lblCount[3].caption.get(), "TRIPLE 20");
+    EXPECT_EQ(Board().lblPredictHeader.caption.get(), kForecastRoundHeader);
+    EXPECT_EQ(Forecast(), "1440 / 180");
+    EXPECT_EQ(w.g.awards.Of(1, TON80), 1);
+    EXPECT_EQ(w.g.awards.Of(1, HIGHTON), 1);
+    EXPECT_EQ(w.g.awards.Of(1, THREEINABED), 1);
+    EXPECT_NE(w.g.iBlinkPhase, 0);
+
+    Change();
+    EXPECT_EQ(w.lblRound.caption.get(), "2");
+    EXPECT_EQ(w.lblScoreAll.caption.get(), "R01:T20-T20-T20:180\r\n");
+    EXPECT_EQ(Board().lblPredictHeader.caption.get(), kForecastAverageHeader);
+    EXPECT_EQ(Forecast(), "1440 / 180");
+    Throw({"SBL"});
+    EXPECT_EQ(w.lblCount[1].caption.get(), "BULL");
+    EXPECT_EQ(Forecast(), "1380 / 172");
+    Throw({"DBL", "   "});
+    EXPECT_EQ(w.lblCount[3].caption.get(), "0");
+    EXPECT_EQ(w.g.iScore[1], 280);
+    Change();
+    Throw({"S01", "D01", "T01"});
+    Change();
+    ThrowUntilOver("S20", "S20", "S20");
+
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.g.iCurPlayer, 0);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!");
+    EXPECT_EQ(w.g.strGameCode[1], "CU__F__");
+    EXPECT_EQ(w.g.strResultText[1],
+              "COUNTUP\r\n"
+              "Player:1 (PLAYER1) [WIN]\r\n"
+              " SCORE:586\r\n"
+              "   AVE: 73.25\r\n"
+              "S-BULL:1\r\n"
+              "D-BULL:1\r\n"
+              " ROUND:01[T20,T20,T20]\r\n"
+              " ROUND:02[SBL,DBL,   ]\r\n"
+              " ROUND:03[S01,D01,T01]\r\n"
+              " ROUND:04[S20,S20,S20]\r\n"
+              " ROUND:05[S20,S20,S20]\r\n"
+              " ROUND:06[S20,S20,S20]\r\n"
+              " ROUND:07[S20,S20,S20]\r\n"
+              " ROUND:08[S20,S20,S20]\r\n"
+              "      1  TON 80\r\n"
+              "      1  3 IN A BED\r\n"
+              "      1  HIGH TON\r\n");
+}
+
+// LowScore: a miss costs 60, every dart left by PLAYER CHANGE too, and the lowest total wins.
+TEST_F(CountUp, LowScoreChargesMissesAndTheLowestWins) {
+    frmMainWindow& w = Start(game::CountUp, 2, {LowScore});
+    EXPECT_TRUE(w.lblShootAt.visible);
+    EXPECT_EQ(w.lblShootAt.caption.get(), "SHOOT AT LOW SCORE");
+    EXPECT_EQ(w.lblShootAt.foreColor.get(), Color{0x00404040});
+    Throw({"S05"});
+    EXPECT_EQ(w.lblShootAt.caption.get(), "");
+    Change();
+    EXPECT_EQ(w.g.iScore[1], 125);
+    EXPECT_EQ(w.lblPlayerCount[1].caption.get(), "125");
+    Throw({"   "});
+    EXPECT_EQ(w.lblCount[1].caption.get(), "OUT");
+    EXPECT_EQ(w.g.iScore[2], 60);
+    Throw({"S02", "S03"});
+    Change();
+    ThrowUntilOver("S01", "S01", "S01");
+
+    EXPECT_EQ(w.g.iScore[1], 146);
+    EXPECT_EQ(w.g.iScore[2], 86);
+    EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER2 WINS!!");
+    EXPECT_EQ(w.g.strGameCode[2], "CU__L__");
+    const std::string rounds2to8 =
+        " ROUND:02[S01,S01,S01]\r\n ROUND:03[S01,S01,S01]\r\n ROUND:04[S01,S01,S01]\r\n"
+        " ROUND:05[S01,S01,S01]\r\n ROUND:06[S01,S01,S01]\r\n ROUND:07[S01,S01,S01]\r\n"
+        " ROUND:08[S01,S01,S01]\r\n";
+    // Three single ones are a hat trick, and a high ton as each dart scored exactly one.
+    const std::string awards = "      7  HAT TRICK\r\n      7  HIGH TON\r\n";
+    EXPECT_EQ(w.g.strResultText[1],
+              "LOWSCORE COUNTUP\r\nPlayer:1 (PLAYER1)\r\n SCORE:146\r\n   AVE: 18.25\r\n"
+              "S-BULL:0\r\nD-BULL:0\r\n ROUND:01[S05,T20,T20]\r\n" +
+                  rounds2to8 + awards);
+    EXPECT_EQ(w.g.strResultText[2],
+              "LOWSCORE COUNTUP\r\nPlayer:2 (PLAYER2) [WIN]\r\n SCORE:86\r\n   AVE: 10.75\r\n"
+              "S-BULL:0\r\nD-BULL:0\r\n ROUND:01[T20,S02,S03]\r\n" +
+                  rounds2to8 + awards);
+}
+
+// Round Extend offers 4 to 20 rounds; PLAYER CHANGE after the last round's first dart ends the
+// game, charging the darts left once.
+TEST_F(CountUp, RoundExtendAndChangeAfterTheLastRound) {
+    Make();
+    window->chkRoundExtend.value = true;
+    std::string message;
+    host.modalUser = [&](Form&) {
+        message = window->frmDialog.lblMessage.caption.get();
+        window->frmDialog.btnSelect_Click(4);  // ten fewer, down to the fewest
+        window->frmDialog.btnSelect_Click(0);
+    };
+    frmMainWindow& w = Start(game::CountUp, 1, {LowScore});
+    EXPECT_EQ(message, "4 ～ 20 ROUND");
+    EXPECT_EQ(w.g.iMaxRound, 4);
+    EXPECT_TRUE(w.g.bRoundChanged);
+    EXPECT_EQ(ReadProfileValue("GAMETYPE", "OPTION01X"), "4");
+    for (int r = 1; r <= 3; ++r) {
+        Throw({"S01", "S01", "S01"});
+        Change();
+    }
+    Throw({"S01"});
+    EXPECT_FALSE(w.g.bGameOver);
+    Change();
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.g.iScore[1], 9 + 1 + 120);
+    const std::string& text = w.g.strResultText[1];
+    EXPECT_NE(text.find(" SCORE:130\r\n   AVE: 32.50\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" ROUND:04[S01,T20,T20]\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" ROUND:05"), std::string::npos) << text;
+
+    // The next game offers the count chosen last, and the standard eight is no change.
+    host.advance(w.settings.BUSYTIME);
+    w.PressStart();
+    int offered = 0;
+    host.modalUser = [&](Form&) {
+        offered = window->frmDialog.iDialogResult;
+        for (int i = 0; i < 4; ++i) window->frmDialog.btnSelect_Click(1);
+        window->frmDialog.btnSelect_Click(0);
+    };
+    host.advance(w.settings.BUSYTIME);
+    w.PressStart();
+    EXPECT_EQ(offered, 4);
+    EXPECT_EQ(w.g.iMaxRound, 8);
+    EXPECT_FALSE(w.g.bRoundChanged);
+}
+
+// Multiple: the guide names the next dart's multiplier and the dart counts that many times.
+TEST_F(CountUp, MultipleCountsX1X2X3) {
+    frmMainWindow& w = Start(game::CountUp, 1, {FatBull, Multiple});
+    EXPECT_TRUE(w.lblShootAt.visible);
+    EXPECT_EQ(w.lblShootAt.caption.get(), "MULTIPLE COUNT X1");
+    Throw({"S20"});
+    EXPECT_EQ(w.lblShootAt.caption.get(), "MULTIPLE COUNT X2");
+    Throw({"S20"});
+    EXPECT_EQ(w.lblShootAt.caption.get(), "MULTIPLE COUNT X3");
+    EXPECT_EQ(w.g.iScore[1], 60);
+    Throw({"SBL"});
+    EXPECT_EQ(w.lblShootAt.caption.get(), "");
+    EXPECT_EQ(w.g.iScore[1], 210);
+    EXPECT_EQ(w.lblRoundScore.caption.get(), "210");
+    // 201 with a multiple is a low ton.
+    EXPECT_EQ(w.g.awards.Of(1, LOWTON), 1);
+    Change();
+    EXPECT_EQ(w.lblShootAt.caption.get(), "MULTIPLE COUNT X1");
+    ThrowUntilOver("   ", "   ", "S01");
+    EXPECT_EQ(w.g.iScore[1], 210 + 7 * 3);
+    EXPECT_EQ(w.g.strGameCode[1], "CU__FM_");
+    const std::string head = "MULTIPLE COUNTUP\r\nPlayer:1 (PLAYER1) [WIN]\r\n SCORE:231\r\n";
+    EXPECT_EQ(w.g.strResultText[1].substr(0, head.size()), head);
+    EXPECT_EQ(Board().cup.strMultiplierOrder[1][1], "x1x2x3");
+}
+
+// Multiple2: an order is drawn from the program's random source for every turn.
+TEST_F(CountUp, Multiple2DrawsAnOrderForEveryTurn) {
+    Make();
+    host.randomDraws = {0.5, 0.0, 0.99};  // x3x1x2, x1x2x3, x3x2x1
+    frmMainWindow& w = Start(game::CountUp, 2, {Multiple2});
+    EXPECT_EQ(w.lblShootAt.caption.get(), "MULTIPLE COUNT X3");
+    Throw({"S20"});
+    EXPECT_EQ(w.g.iScore[1], 60);
+    EXPECT_EQ(w.lblShootAt.caption.get(), "MULTIPLE COUNT X1");
+    Throw({"S20"});
+    EXPECT_EQ(w.g.iScore[1], 80);
+    EXPECT_EQ(w.lblShootAt.caption.get(), "MULTIPLE COUNT X2");
+    Throw({"S20"});
+    EXPECT_EQ(w.g.iScore[1], 120);
+    Change();
+    EXPECT_EQ(w.lblShootAt.caption.get(), "MULTIPLE COUNT X1");
+    Throw({"T20"});
+    EXPECT_EQ(w.g.iScore[2], 60);
+    Change();
+    EXPECT_EQ(w.lblShootAt.caption.get(), "MULTIPLE COUNT X3");
+    EXPECT_TRUE(host.randomDraws.empty());
+    const CountUpState& s = Board().cup;
+    EXPECT_EQ(s.strMultiplierOrder[1][1], "x3x1x2");
+    EXPECT_EQ(s.strMultiplierOrder[2][1], "x1x2x3");
+    EXPECT_EQ(s.strMultiplierOrder[1][2], "x3x2x1");
+    EXPECT_EQ(CountUpGameName(s), "MULTIPLE COUNTUP[Bull Separate]");
+}
+
+// Eagle's Eye: only the bulls score, and no forecast is shown.
+TEST_F(CountUp, EaglesEyeScoresOnlyBulls) {
+    frmMainWindow& w = Start(game::EaglesEye, 1);
+    EXPECT_FALSE(Board().lblPredictHeader.isShown());
+    EXPECT_FALSE(Board().lblPrediction[1].isShown());
+    EXPECT_FALSE(w.lblShootAt.visible);
+    Throw({"T20", "T20", "T20"});
+    EXPECT_EQ(w.g.iScore[1], 0);
+    EXPECT_EQ(w.g.awards.Of(1, TON80), 0);
+    Change();
+    Throw({"SBL", "DBL", "S20"});
+    EXPECT_EQ(w.lblCount[1].caption.get(), "S-BULL");
+    EXPECT_EQ(w.g.iScore[1], 75);
+    Change();
+    ThrowUntilOver("DBL", "DBL", "DBL");
+    EXPECT_EQ(w.g.iScore[1], 75 + 6 * 150);
+    EXPECT_EQ(w.g.strGameCode[1], "EE__S__");
+    // Three inner bulls: three in the black, a hat trick, a low ton and three in a bed.
+    const std::string& text = w.g.strResultText[1];
+    EXPECT_EQ(text.substr(0, text.find(" ROUND:")),
+              "EAGLE'S EYE\r\nPlayer:1 (PLAYER1) [WIN]\r\n SCORE:975\r\n   "
+              "AVE:121.88\r\nS-BULL:1\r\nD-BULL:19\r\n");
+    EXPECT_EQ(text.substr(text.find(" ROUND:08")),
+              " ROUND:08[DBL,DBL,DBL]\r\n      6  3 IN A BED\r\n      6  3 BLACK\r\n      6  HAT "
+              "TRICK\r\n"
+              "      6  LOW TON\r\n");
+
+    // The forecast comes back for count-up.
+    host.advance(w.settings.BUSYTIME);
+    w.PressStart();
+    Start(game::CountUp, 1);
+    EXPECT_TRUE(Board().lblPredictHeader.isShown());
+}
+
+TEST_F(CountUp, MenuKeepsTheThreeOptionsApart) {
+    Settings settings;
+    settings.LASTGAME = game::CountUp;
+    frmMainWindow& w = Activate(settings);
+    ASSERT_EQ(w.g.iGameKind, game::CountUp);
+    for (Option first : {LowScore, Multiple2, Multiple}) {
+        for (Option second : {LowScore, Multiple2, Multiple}) {
+            if (first == second) continue;
+            for (Option o : {LowScore, Multiple2, Multiple}) w.chkOption[o].value = false;
+            w.chkOption[first].value = true;
+            w.chkOption_Click(first);
+            w.chkOption[second].value = true;
+            w.chkOption_Click(second);
+            EXPECT_FALSE(w.chkOption[first].value) << first << " then " << second;
+            EXPECT_TRUE(w.chkOption[second].value) << first << " then " << second;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kalv::test
