@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
+#include "countup/CountUpBoard.h"
 #include "cricket/CricketBoard.h"
 #include "frmMainWindow.h"
 #include "qt/FormWindow.h"
@@ -242,6 +243,28 @@ TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
         ASSERT_EQ(form.g.iCurPlayer, 2);
         EXPECT_EQ(CricketBoardOf(form).fraTempMarks.left.get(), players == 2 ? 12120 : 120);
         ExpectTidyScreen(window, form);
+    }
+}
+
+// Count-up with its forecast, then a Multiple game with its guide.
+TEST_F(RenderedMainWindow, CountUpBoardsAreTidy) {
+    // Leaving a game for the menu is confirmed.
+    host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(0); };
+    for (const bool multiple : {false, true}) {
+        SCOPED_TRACE(multiple);
+        host.advance(form.settings.BUSYTIME);
+        if (form.g.iCurPlayer != 0) form.btnMenu_Click();
+        form.g.iGameKind = game::CountUp;
+        form.SelectGame(3);
+        form.chkOption[5].value = multiple;
+        host.advance(form.settings.BUSYTIME);
+        QTest::keyClick(&window, Qt::Key_Return);
+        ASSERT_EQ(form.g.iCurPlayer, 1);
+        Dart(Qt::Key_Backslash);  // T20
+        Dart(Qt::Key_Minus);      // outer bull
+        EXPECT_TRUE(Shown(CountUpBoardOf(form).lblPredictHeader[1]));
+        EXPECT_EQ(Shown(form.lblShootAt), multiple);
+        Shoot(multiple ? "count-up-multiple" : "count-up");
     }
 }
 

@@ -36,15 +36,15 @@ TEST_F(CountUp, FatBullGameFromStartToReport) {
     EXPECT_EQ(w.lblScore.caption.get(), "0");
     EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1: THROW DARTS");
     EXPECT_FALSE(w.lblShootAt.visible);
-    EXPECT_TRUE(Board().lblPredictHeader.isShown());
-    EXPECT_EQ(Board().lblPredictHeader.caption.get(), kForecastAverageHeader);
+    EXPECT_TRUE(Board().lblPredictHeader[1].isShown());
+    EXPECT_EQ(Board().lblPredictHeader[2].caption.get(), "ROUND AVERAGE");
     EXPECT_EQ(Forecast(), "0 / 0");
 
     Throw({"T20", "T20", "T20"});
     EXPECT_EQ(w.lblScore.caption.get(), "180");
     EXPECT_EQ(w.lblRoundScore.caption.get(), "180");
     EXPECT_EQ(w.lblCount[3].caption.get(), "TRIPLE 20");
-    EXPECT_EQ(Board().lblPredictHeader.caption.get(), kForecastRoundHeader);
+    EXPECT_EQ(Board().lblPredictHeader[2].caption.get(), "ROUND PREDICTION");
     EXPECT_EQ(Forecast(), "1440 / 180");
     EXPECT_EQ(w.g.awards.Of(1, TON80), 1);
     EXPECT_EQ(w.g.awards.Of(1, HIGHTON), 1);
@@ -54,7 +54,7 @@ TEST_F(CountUp, FatBullGameFromStartToReport) {
     Change();
     EXPECT_EQ(w.lblRound.caption.get(), "2");
     EXPECT_EQ(w.lblScoreAll.caption.get(), "R01:T20-T20-T20:180\r\n");
-    EXPECT_EQ(Board().lblPredictHeader.caption.get(), kForecastAverageHeader);
+    EXPECT_EQ(Board().lblPredictHeader[2].caption.get(), "ROUND AVERAGE");
     EXPECT_EQ(Forecast(), "1440 / 180");
     Throw({"SBL"});
     EXPECT_EQ(w.lblCount[1].caption.get(), "BULL");
@@ -232,8 +232,10 @@ TEST_F(CountUp, Multiple2DrawsAnOrderForEveryTurn) {
 // Eagle's Eye: only the bulls score, and no forecast is shown.
 TEST_F(CountUp, EaglesEyeScoresOnlyBulls) {
     frmMainWindow& w = Start(game::EaglesEye, 1);
-    EXPECT_FALSE(Board().lblPredictHeader.isShown());
+    EXPECT_FALSE(Board().lblPredictHeader[1].isShown());
     EXPECT_FALSE(Board().lblPrediction[1].isShown());
+    // Without the forecast column the large score keeps the whole width.
+    EXPECT_EQ(w.lblScore.width.get(), 15120);
     EXPECT_FALSE(w.lblShootAt.visible);
     Throw({"T20", "T20", "T20"});
     EXPECT_EQ(w.g.iScore[1], 0);
@@ -260,7 +262,7 @@ TEST_F(CountUp, EaglesEyeScoresOnlyBulls) {
     host.advance(w.settings.BUSYTIME);
     w.PressStart();
     Start(game::CountUp, 1);
-    EXPECT_TRUE(Board().lblPredictHeader.isShown());
+    EXPECT_TRUE(Board().lblPredictHeader[1].isShown());
 }
 
 TEST_F(CountUp, MenuKeepsTheThreeOptionsApart) {

@@ -7,32 +7,36 @@ namespace kalv {
 namespace {
 
 constexpr Color kHeaderBack = 0x00602000;
-// The band sits in the lower part of the large score, which gives it the room.
-constexpr int kScoreHeight = 3255;
-constexpr int kHeaderTop = 2160 + kScoreHeight;
-constexpr int kHeaderHeight = 300;
-constexpr int kValueTop = kHeaderTop + kHeaderHeight;
-constexpr int kValueHeight = 540;
-constexpr int kValueWidth = 4920;
+constexpr int kColumnLeft = 12480;
+constexpr int kColumnWidth = 2760;
+constexpr int kScoreLeft = 2880;
+constexpr int kScoreWidth = kColumnLeft - 120 - kScoreLeft;
+constexpr int kHeaderHeight = 360;
+constexpr int kValueHeight = 960;
+constexpr int kColumnTop[] = {0, 2400, 2400 + kHeaderHeight + kValueHeight + 240};
 
 }  // namespace
 
 CountUpBoard::CountUpBoard(frmMainWindow& w)
-    : lblPredictHeader(&w, "lblPredictHeader"),
+    : lblPredictHeader(&w, "lblPredictHeader", 1, 2),
       lblPrediction(&w, "lblPrediction", 1, 2),
       w_(w),
-      playerLeft_{0, w.lblPlayerCount[1].left, w.lblPlayerCount[2].left} {
-    lblPredictHeader.parent = &w.picBackFrame;
-    lblPredictHeader.move(120, kHeaderTop, 15120, kHeaderHeight);
-    Style(lblPredictHeader, colors::White, kHeaderBack, 12, Align::Left);
-    lblPredictHeader.visible = false;
+      playerLeft_{0, w.lblPlayerCount[1].left, w.lblPlayerCount[2].left},
+      scoreLeft_(w.lblScore.left),
+      scoreWidth_(w.lblScore.width) {
     for (int i = 1; i <= 2; ++i) {
+        Label& header = lblPredictHeader[i];
+        header.parent = &w.picBackFrame;
+        header.move(kColumnLeft, kColumnTop[i], kColumnWidth, kHeaderHeight);
+        Style(header, colors::White, kHeaderBack, 12);
+        header.visible = false;
         Label& value = lblPrediction[i];
         value.parent = &w.picBackFrame;
-        value.move(i == 1 ? 120 : 15240 - kValueWidth, kValueTop, kValueWidth, kValueHeight);
-        Style(value, colors::White, colors::Black, 24, i == 1 ? Align::Left : Align::Right);
+        value.move(kColumnLeft, kColumnTop[i] + kHeaderHeight, kColumnWidth, kValueHeight);
+        Style(value, colors::White, colors::Black, 40);
         value.visible = false;
     }
+    lblPredictHeader[1].caption = "GAME PREDICTION";
 }
 
 void CountUpBoard::Show(bool visible) {
@@ -44,16 +48,24 @@ void CountUpBoard::ShowTurn(int) {
         w_.lblPlayerCount[i].left = playerLeft_[i];
         w_.lblPlayerLabel[i].left = playerLeft_[i];
     }
-    if (lblPredictHeader.visible) w_.lblScore.height = kScoreHeight;
 }
 
 void CountUpBoard::ShowForecast(bool visible) {
-    lblPredictHeader.visible = visible;
-    for (int i = 1; i <= 2; ++i) lblPrediction[i].visible = visible;
+    for (int i = 1; i <= 2; ++i) {
+        lblPredictHeader[i].visible = visible;
+        lblPrediction[i].visible = visible;
+    }
+    PlaceScore();
 }
 
-void CountUpBoard::SetForecast(const std::string& header, const CountUpForecast& forecast) {
-    lblPredictHeader.caption = header;
+void CountUpBoard::PlaceScore() {
+    const bool column = lblPredictHeader[1].visible;
+    w_.lblScore.left = column ? kScoreLeft : scoreLeft_;
+    w_.lblScore.width = column ? kScoreWidth : scoreWidth_;
+}
+
+void CountUpBoard::SetForecast(bool roundThrown, const CountUpForecast& forecast) {
+    lblPredictHeader[2].caption = roundThrown ? "ROUND PREDICTION" : "ROUND AVERAGE";
     lblPrediction[1].caption = std::to_string(forecast.game);
     lblPrediction[2].caption = std::to_string(forecast.round);
 }

@@ -1,5 +1,5 @@
-// The count-up board: the forecast of the game and of a round under its own header band. Its
-// controls belong to the main window under these names.
+// The count-up board: the forecast of the game and of a round, in a column beside the large
+// score. Its controls belong to the main window under these names.
 #pragma once
 
 #include "CountUpRules.h"
@@ -16,8 +16,9 @@ class CountUpBoard : public GamePanel {
 
     CountUpState cup;
 
-    Label lblPredictHeader;
-    // 1: the game's forecast, 2: the forecast per round.
+    // 1: the game's forecast, 2: the round's (an average at the turn start, a forecast once the
+    // round is thrown).
+    ControlArray<Label> lblPredictHeader;
     ControlArray<Label> lblPrediction;
 
     void Show(bool visible) override;
@@ -25,19 +26,18 @@ class CountUpBoard : public GamePanel {
 
     // The forecast is shown in count-up and kept out of sight in Eagle's Eye.
     void ShowForecast(bool visible);
-    void SetForecast(const std::string& header, const CountUpForecast& forecast);
+    void SetForecast(bool roundThrown, const CountUpForecast& forecast);
 
   private:
+    // The large score gives the column its room while the forecast shows.
+    void PlaceScore();
+
     frmMainWindow& w_;
     int playerLeft_[3];
+    int scoreLeft_, scoreWidth_;
 };
 
 // The count-up board of a main window.
 CountUpBoard& CountUpBoardOf(frmMainWindow& w);
-
-inline constexpr const char* kForecastAverageHeader =
-    "  GAME PREDICTION                                                      ROUND AVERAGE";
-inline constexpr const char* kForecastRoundHeader =
-    "  GAME PREDICTION                                                   ROUND PREDICTION";
 
 }  // namespace kalv

@@ -3,6 +3,7 @@
 #include "CountUpAwards.h"
 #include "CountUpBoard.h"
 #include "CountUpRules.h"
+#include "basBoardFigures.h"
 #include "basGames.h"
 #include "basSoundAPI.h"
 #include "frmMainWindow.h"
@@ -60,7 +61,7 @@ void TurnStartGuide(frmMainWindow& w) {
     const GameState& g = w.g;
     const int p = g.iCurPlayer;
     ShowGuide(w, p, 1);
-    CountUpBoardOf(w).SetForecast(kForecastAverageHeader,
+    CountUpBoardOf(w).SetForecast(false,
                                   ForecastCountUp(g.iScore[p], (g.iRound - 1) * 3, g.iMaxRound));
 }
 
@@ -111,15 +112,9 @@ void CountUpHit(frmMainWindow& w, const std::string& code, int p, int r, int d) 
     CountUpBoard& board = CountUpBoardOf(w);
     const CountUpDart dart = ThrowCountUpDart(board.cup, g, p, r, d, code, w.settings.INBULLSOUND);
 
-    w.lblCount[d].caption = dart.text;
-    w.lblScore.caption = std::to_string(g.iScore[p]);
-    w.lblPlayerCount[p].caption = std::to_string(g.iScore[p]);
-    w.lblRoundScore.caption = std::to_string(g.iRoundScore[p][r]);
-    w.lblDart.caption = std::to_string(d);
-    w.ShowScoreSheet(p, r, d, false);
+    ShowDartFigures(w, p, r, d, dart.text);
     ShowGuide(w, p, d + 1);
-    board.SetForecast(d == 3 ? kForecastRoundHeader : kForecastAverageHeader,
-                      ForecastCountUp(g.iScore[p], (r - 1) * 3 + d, g.iMaxRound));
+    board.SetForecast(d == 3, ForecastCountUp(g.iScore[p], (r - 1) * 3 + d, g.iMaxRound));
     PlaySoundSlot(w, SelectHitSound(w.sounds, dart.sound, dart.number));
     if (d < 3) return;
 
