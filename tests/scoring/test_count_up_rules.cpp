@@ -381,6 +381,27 @@ TEST(CountUpRules, GameCodeAndName) {
     }
 }
 
+TEST(CountUpRules, OrderTextOfTheResultLog) {
+    CountUpState fixed;
+    GameState g;
+    NewCountUpGame(fixed, g, {.bMultiple = true});
+    PickMultiplierOrder(fixed, false, 0, 0);
+    EXPECT_EQ(CountUpOrderText(fixed, 3, 8), "ORDER:x1x2x3");
+
+    CountUpState drawn;
+    NewCountUpGame(drawn, g, {.bMultipleRandom = true});
+    const double draws[] = {0.5, 0.0, 0.9, 0.3};
+    for (int r = 1; r <= 4; ++r)
+        drawn.strMultiplierOrder[2][r] = PickMultiplierOrder(drawn, true, 2, draws[r - 1]);
+    // The draw for a round past the game's last is not the game's.
+    drawn.strMultiplierOrder[2][5] = "x1x2x3";
+    EXPECT_EQ(CountUpOrderText(drawn, 2, 4), "ORDER:x3x1x2-x1x2x3-x3x2x1-x1x3x2");
+
+    CountUpState plain;
+    NewCountUpGame(plain, g, kFat);
+    EXPECT_EQ(CountUpOrderText(plain, 1, 8), "");
+}
+
 TEST(CountUpRules, ReportCountsTheBullsOfTheGame) {
     CountUpState s;
     GameState g;

@@ -159,6 +159,14 @@ std::string CountUpGameName(const CountUpState& s) {
     return s.AnyMultiple() ? "MULTIPLE " + name : name;
 }
 
+std::string CountUpOrderText(const CountUpState& s, int p, int rounds) {
+    if (s.bMultiple) return "ORDER:" + s.strMultiplierOrder[p][1];
+    if (!s.bMultipleRandom) return "";
+    std::string text = "ORDER:";
+    for (int r = 1; r <= rounds; ++r) text += (r > 1 ? "-" : "") + s.strMultiplierOrder[p][r];
+    return text;
+}
+
 void CountBulls(CountUpState& s, const GameState& g, int rounds) {
     for (int p = 1; p <= kMaxPlayers; ++p) {
         s.iSBullCount[p] = 0;

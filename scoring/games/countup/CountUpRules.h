@@ -76,6 +76,10 @@ int CountUpWinner(const CountUpState& s, const GameState& g);
 std::string CountUpGameCode(const CountUpState& s);
 std::string CountUpGameName(const CountUpState& s);
 
+// The result log's note of the player's multiplier orders: "ORDER:" and the order of round 1
+// with the fixed order, each round's order joined by "-" with drawn orders; empty without.
+std::string CountUpOrderText(const CountUpState& s, int p, int rounds);
+
 // Every player's outer and inner bulls of rounds 1..rounds.
 void CountBulls(CountUpState& s, const GameState& g, int rounds);
 
