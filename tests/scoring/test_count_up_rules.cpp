@@ -381,6 +381,34 @@ TEST(CountUpRules, GameCodeAndName) {
     }
 }
 
+TEST(CountUpRules, RankingTitleValueAndEntry) {
+    struct Case {
+        const char* code;
+        int total;
+        const char* title;
+        int value;
+        bool entered;
+    };
+    const Case cases[] = {
+        {"CU__F__", 300, "   COUNT UP RANKING", 300, true},
+        {"CU__F__", 299, "   COUNT UP RANKING", 299, false},
+        {"CU__S__", 450, "   COUNT UP [BULL SEPARATE] RANKING", 450, true},
+        {"CU__FM_", 599, "   MULTIPLE COUNT UP RANKING", 599, false},
+        {"CU__SM_", 600, "   MULTIPLE COUNT UP [BULL SEPARATE] RANKING", 600, true},
+        {"CU__L__", 599, "   LOWSCORE COUNT UP RANKING", 9401, true},
+        {"CU__L__", 600, "   LOWSCORE COUNT UP RANKING", 9400, false},
+        {"EE__F__", 100, "   EAGLES EYE [FAT BULL] RANKING", 100, true},
+        {"EE__S__", 99, "   EAGLES EYE RANKING", 99, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.total));
+        EXPECT_EQ(CountUpRankTitle(c.code), c.title);
+        const CountUpRank rank = RankCountUp(c.code, c.total);
+        EXPECT_EQ(rank.value, c.value);
+        EXPECT_EQ(rank.bEntered, c.entered);
+    }
+}
+
 TEST(CountUpRules, OrderTextOfTheResultLog) {
     CountUpState fixed;
     GameState g;

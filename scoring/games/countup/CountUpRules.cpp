@@ -159,6 +159,23 @@ std::string CountUpGameName(const CountUpState& s) {
     return s.AnyMultiple() ? "MULTIPLE " + name : name;
 }
 
+std::string CountUpRankTitle(const std::string& code) {
+    const bool multiple = code.size() == 7 && code[5] == 'M';
+    if (code.starts_with("EE"))
+        return code[4] == 'F' ? "   EAGLES EYE [FAT BULL] RANKING" : "   EAGLES EYE RANKING";
+    if (code.starts_with("CU__L")) return "   LOWSCORE COUNT UP RANKING";
+    const std::string bull = code.starts_with("CU__S") ? " [BULL SEPARATE]" : "";
+    return std::string("   ") + (multiple ? "MULTIPLE " : "") + "COUNT UP" + bull + " RANKING";
+}
+
+CountUpRank RankCountUp(const std::string& code, int total) {
+    const bool multiple = code.size() == 7 && code[5] == 'M';
+    if (code.starts_with("EE")) return {.value = total, .bEntered = total >= 100};
+    if (code.starts_with("CU__L") && !multiple)
+        return {.value = 10000 - total, .bEntered = total <= 599};
+    return {.value = total, .bEntered = total >= (multiple ? 600 : 300)};
+}
+
 std::string CountUpOrderText(const CountUpState& s, int p, int rounds) {
     if (s.bMultiple) return "ORDER:" + s.strMultiplierOrder[p][1];
     if (!s.bMultipleRandom) return "";

@@ -76,6 +76,16 @@ int CountUpWinner(const CountUpState& s, const GameState& g);
 std::string CountUpGameCode(const CountUpState& s);
 std::string CountUpGameName(const CountUpState& s);
 
+// The title of the high-score list of a game code.
+std::string CountUpRankTitle(const std::string& code);
+// What a total ranks with under its game code (LowScore: 10000 - total, so lower is better),
+// and whether it is good enough to enter the list at all.
+struct CountUpRank {
+    int value = 0;
+    bool bEntered = false;
+};
+CountUpRank RankCountUp(const std::string& code, int total);
+
 // The result log's note of the player's multiplier orders: "ORDER:" and the order of round 1
 // with the fixed order, each round's order joined by "-" with drawn orders; empty without.
 std::string CountUpOrderText(const CountUpState& s, int p, int rounds);
