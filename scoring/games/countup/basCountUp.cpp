@@ -89,17 +89,16 @@ void StartCountUpTurn(frmMainWindow& w, bool bRetry) {
     GameState& g = w.g;
     w.StartRoutinePrologue();
     if (g.iCurPlayer != 0) {
+        CountUpState& s = CountUpBoardOf(w).cup;
         const int p = g.iCurPlayer;
         w.StoreCurrentRound(p, g.iRound);
         g.iRoundStartScore[p] = g.iScore[p];
-        ChargeLowScoreTurn(CountUpBoardOf(w).cup, g, p, g.iRound);
+        ChargeLowScoreTurn(s, g, p, g.iRound);
         w.lblPlayerCount[p].caption = std::to_string(g.iScore[p]);
         if (!bRetry) {
             MoveCountUpTurnOn(g);
-            if (CountUpBoardOf(w).cup.bMultipleRandom) {
-                CountUpBoardOf(w).cup.strMultiplierOrder[g.iCurPlayer][g.iRound] =
-                    DrawOrder(w, g.iCurPlayer);
-            }
+            if (s.bMultipleRandom)
+                s.strMultiplierOrder[g.iCurPlayer][g.iRound] = DrawOrder(w, g.iCurPlayer);
         }
     } else {
         NewGame(w);
