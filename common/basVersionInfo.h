@@ -11,6 +11,7 @@ inline const std::string OptionCaption = MainCaption + " OPTION";
 inline const std::string NameCaption = "Select / Input Name";
 inline const std::string PadCaption = MainCaption + " INPUTPAD";
 inline const std::string PortCaption = MainCaption + " USBIO";
+inline const std::string TallyCaption = MainCaption + " STATISTICS";
 inline const std::string StuckCaption = "STACK";
 
 }  // namespace kalv

@@ -45,7 +45,8 @@ private:
 };
 
 enum class ControlKind {
-    Label, Button, CheckBox, OptionButton, ComboBox, TextBox, Frame, PictureBox, Timer, MovieBox };
+    Label, Button, CheckBox, OptionButton, ComboBox, TextBox, Frame, PictureBox, Timer, MovieBox,
+    Chart, ListView };
 
 enum class Align { Left, Center, Right };
 

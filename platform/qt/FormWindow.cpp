@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 
+#include "qt/DataViews.h"
 #include "qt/QtKeyCodes.h"
 #include "qt/X11Keyboard.h"
 
@@ -573,6 +574,10 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
         }
         case kalv::ControlKind::MovieBox:
             return new QVideoWidget(&canvas);
+        case kalv::ControlKind::Chart:
+            return MakeChartWidget(canvas);
+        case kalv::ControlKind::ListView:
+            return MakeListWidget(canvas);
         case kalv::ControlKind::Timer:
             break;
     }
@@ -706,6 +711,12 @@ void FormWindow::apply(Item& item) {
         case kalv::ControlKind::PictureBox:
             static_cast<PictureWidget&>(w).set(static_cast<const kalv::PictureBox&>(c));
             break;
+        case kalv::ControlKind::Chart:
+            ApplyChart(w, static_cast<const kalv::Chart&>(c));
+            break;
+        case kalv::ControlKind::ListView:
+            ApplyList(w, static_cast<const kalv::ListView&>(c), pixelsPerTwip_);
+            break;
         case kalv::ControlKind::MovieBox:
         case kalv::ControlKind::Timer:
             break;
@@ -737,6 +748,9 @@ void FormWindow::place(const Item& item) {
     }
     if (c.kind() == kalv::ControlKind::PictureBox) {
         static_cast<PictureWidget&>(w).setScale(pixelsPerTwip_);
+    }
+    if (c.kind() == kalv::ControlKind::ListView) {
+        ScaleList(w, static_cast<const kalv::ListView&>(c), pixelsPerTwip_);
     }
 }
 

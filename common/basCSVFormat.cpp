@@ -1,0 +1,215 @@
+#include "basCSVFormat.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "TextCodec.h"
+
+namespace kalv {
+
+const std::array<std::string_view, kStatsColumns>& StatsColumnNames() {
+    static const std::array<std::string_view, kStatsColumns> names = {
+        "REC_INDEX",   "GAME_KIND",   "GAME_NAME",   "PLAYER_NAME", "PLAYER_NUM",   "PLAYER_MAX",
+        "PLAYER_WIN",  "DATETIME",    "SCORE",       "SCOREAVG_80", "SCOREAVG_100", "MARKAVG_80",
+        "MARKAVG_100", "MARKS_20",    "MARKS_19",    "MARKS_18",    "MARKS_17",     "MARKS_16",
+        "MARKS_15",    "MARKS_BULL",  "COUNT_T20",   "COUNT_T19",   "COUNT_T18",    "COUNT_T17",
+        "COUNT_T16",   "COUNT_T15",   "COUNT_DBULL", "COUNT_SBULL", "HIT_SINGLE",   "HIT_DOUBLE",
+        "HIT_TRIPLE",  "ROUND",       "DARTS",       "DARTS_HIT",   "DARTS_LOST",   "HITPER",
+        "SCORE_R01",   "SCORE_R02",   "SCORE_R03",   "SCORE_R04",   "SCORE_R05",    "SCORE_R06",
+        "SCORE_R07",   "SCORE_R08",   "SCORE_R09",   "SCORE_R10",   "SCORE_R11",    "SCORE_R12",
+        "SCORE_R13",   "SCORE_R14",   "SCORE_R15",   "SCORE_R16",   "SCORE_R17",    "SCORE_R18",
+        "SCORE_R19",   "SCORE_R20",   "SCORE_R21",   "SCORE_R22",   "SCORE_R23",    "SCORE_R24",
+        "SCORE_R25",   "SCORE_R26",   "SCORE_R27",   "SCORE_R28",   "SCORE_R29",    "SCORE_R30",
+        "TON80",       "3INTHEBLACK", "HATTRICK",    "WHITEHORSE",  "3INABED",      "HIGHTON",
+        "LOWTON",      "5COUNT",      "6COUNT",      "7COUNT",      "8COUNT",       "9COUNT",
+        "TEMP_01",     "TEMP_02",     "TEMP_03"};
+    return names;
+}
+
+std::string StatsHeaderLine() {
+    std::string line;
+    for (std::string_view name : StatsColumnNames()) {
+        line.append(name);
+        line.push_back(',');
+    }
+    return line;
+}
+
+std::string StatsDataLine(const StatsRow& row) {
+    std::string line;
+    for (int c = 0; c < kStatsColumns; ++c) {
+        if (c > 0) line.append(", ");
+        line.append(row[c]);
+    }
+    return line;
+}
+
+namespace {
+
+// Length in bytes of the UTF-8 character that starts with `lead` (1 for a stray byte).
+std::size_t CharLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+int CharWidth(std::string_view ch) {
+    if (ch.size() == 1) return 1;
+    // U+FF61..U+FF9F, half-width katakana: EF BD A1..EF BD BF and EF BE 80..EF BE 9F.
+    if (ch.size() == 3 && static_cast<unsigned char>(ch[0]) == 0xEF) {
+        const auto b1 = static_cast<unsigned char>(ch[1]);
+        const auto b2 = static_cast<unsigned char>(ch[2]);
+        if ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F)) return 1;
+    }
+    return 2;
+}
+
+template <class Visit>
+void ForEachChar(std::string_view text, Visit visit) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = CharLength(static_cast<unsigned char>(text[i]));
+        if (i + n > text.size()) n = 1;
+        visit(text.substr(i, n));
+        i += n;
+    }
+}
+
+}  // namespace
+
+int AnsiWidth(std::string_view text) {
+    int width = 0;
+    ForEachChar(text, [&](std::string_view ch) { width += CharWidth(ch); });
+    return width;
+}
+
+std::string FixWidthText(std::string_view text, int width) {
+    std::string out;
+    int used = 0;
+    bool full = false;
+    ForEachChar(text, [&](std::string_view ch) {
+        if (full) return;
+        const int w = CharWidth(ch);
+        if (used + w > width) {
+            full = true;
+            return;
+        }
+        out.append(ch);
+        used += w;
+    });
+    if (used < width) out.append(static_cast<std::size_t>(width - used), ' ');
+    return out;
+}
+
+std::string DecodeLogLine(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    return DecodeCp932(bytes);
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view cell) {
+    const std::size_t first = cell.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+}
+
+// Whether the line is UTF-8, as IsValidUtf8 tells, looking at its non-ASCII runs only: an ASCII
+// byte ends any character, so the line is valid exactly when each run is. Runs of ASCII are
+// skipped eight bytes at a time.
+bool IsUtf8Line(std::string_view line) {
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p < end) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) != 0) break;
+            p += 8;
+        }
+        while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+        const char* run = p;
+        while (p < end && static_cast<unsigned char>(*p) >= 0x80) ++p;
+        if (run != p && !IsValidUtf8(std::string_view(run, static_cast<std::size_t>(p - run)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Splits a decoded line into the row; false unless it has exactly the log's columns. Cells are
+// short, so one pass over the bytes finds the commas and the blanks around each cell.
+bool SplitRow(std::string_view line, StatsRow& row) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    int c = 0;
+    while (true) {
+        if (c == kStatsColumns) return false;
+        const char* first = p;
+        while (p < end && *p != ',') ++p;
+        const char* last = p;
+        while (first < last && *first == ' ') ++first;
+        while (last > first && last[-1] == ' ') --last;
+        row[c++].assign(first, static_cast<std::size_t>(last - first));
+        if (p == end) break;
+        ++p;
+    }
+    return c == kStatsColumns;
+}
+
+}  // namespace
+
+StatsLogRead ReadStatsLog(const std::string& path,
+                          const std::function<void(const StatsRow&)>& onRow) {
+    StatsLogRead read;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return read;
+    read.opened = true;
+
+    StatsRow row;
+    std::string pending;
+    const auto takeLine = [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (Trimmed(line).empty()) return;
+        // A UTF-8 line is split where it lies; only an old CP932 line is decoded first.
+        const bool utf8 = IsUtf8Line(line);
+        const std::string decoded = utf8 ? std::string() : DecodeCp932(line);
+        if (SplitRow(utf8 ? line : std::string_view(decoded), row)) {
+            ++read.rows;
+            onRow(row);
+        } else if (Trimmed(row[0]) != StatsColumnNames()[col::REC_INDEX]) {
+            ++read.skipped;
+        }
+    };
+
+    std::vector<char> buffer(1 << 20);
+    while (true) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
+        std::size_t newline;
+        while ((newline = chunk.find('\n')) != std::string_view::npos) {
+            if (pending.empty()) {
+                takeLine(chunk.substr(0, newline));
+            } else {
+                pending.append(chunk.substr(0, newline));
+                takeLine(pending);
+                pending.clear();
+            }
+            chunk.remove_prefix(newline + 1);
+        }
+        pending.append(chunk);
+    }
+    ::close(fd);
+    // A last line without its line break was cut off while being written.
+    if (!Trimmed(pending).empty()) ++read.skipped;
+    return read;
+}
+
+}  // namespace kalv

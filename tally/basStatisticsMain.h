@@ -1,0 +1,54 @@
+// What the tally tool's windows share: its settings, the player list, today's date, the log's
+// place and the hourglass while a window works.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/Form.h"
+#include "host/Host.h"
+
+namespace kalv {
+
+inline constexpr Color kTallyGray = 8355711;
+inline constexpr const char* kNoLogMessage = "STATS.csv が読み込めません";
+
+// Section SCORE of the settings file.
+struct TallySettings {
+    std::string DATE_FROM = "20040101";
+    std::string DATE_TO = "20061231";
+    bool DATE_NEAR = false;
+    bool DATE_TODAY = false;
+};
+TallySettings ReadTallySettings();
+void WriteTallySettings(const TallySettings& settings);
+
+// The player box's list: the default names that are set, "PLAYER1" .. "PLAYER4", then the
+// saved names that are not blank.
+std::vector<std::string> TallyPlayerNames();
+
+// The local date as YYYYMMDD.
+int TodayNumber(Host& host);
+
+// STATS.csv in the program folder.
+std::string StatsLogPath();
+
+// The player's name as a window's title, at its top left.
+void PlaceTitle(Label& title, const std::string& player, int width);
+
+// A date range's two boxes (YYYYMMDD) with "～" between them, from (left, top).
+void PlacePeriod(TextBox& from, Label& tilde, TextBox& to, int left, int top);
+
+// The form disabled under the hourglass while it works, and back afterwards.
+class BusyForm {
+  public:
+    explicit BusyForm(Form& form);
+    ~BusyForm();
+    BusyForm(const BusyForm&) = delete;
+    BusyForm& operator=(const BusyForm&) = delete;
+
+  private:
+    Form& form_;
+};
+
+}  // namespace kalv

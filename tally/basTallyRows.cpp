@@ -1,0 +1,133 @@
+#include "basTallyRows.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "basIniFileAPI.h"
+
+namespace kalv {
+
+LogRow::LogRow(const StatsRow& row, int column, std::string_view replacement) {
+    auto cells = std::make_shared<Cells>();
+    std::size_t size = replacement.size();
+    for (const std::string& cell : row) size += cell.size();
+    cells->text.reserve(size);
+    for (int c = 0; c < kStatsColumns; ++c) {
+        cells->start[c] = static_cast<std::uint32_t>(cells->text.size());
+        cells->text.append(c == column ? replacement : std::string_view(row[c]));
+    }
+    cells->start[kStatsColumns] = static_cast<std::uint32_t>(cells->text.size());
+    cells_ = std::move(cells);
+}
+
+double LogRow::number(int column) const { return ProfileNumber(cell(column)); }
+
+std::string GeneralNumber(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    std::string text = buffer;
+    // A leading zero before the point is how such numbers are read back; "-0" is 0.
+    if (text == "-0") text = "0";
+    return text;
+}
+
+double RowDate(const LogRow& row) { return ProfileNumber(FirstChars(row.cell(col::REC_INDEX), 8)); }
+
+bool IsPlainZeroOne(std::string_view kind) {
+    return kind == "301_FSS" || kind == "501_FSS" || kind == "701_FSS" || kind == "901_FSS" ||
+           kind == "B01_FSS" || kind == "F01_FSS";
+}
+
+bool IsCricket(std::string_view kind) { return kind == "SCR_SN_" || kind == "SCR_SC_"; }
+
+bool IsRatingRow(const LogRow& row) {
+    const std::string_view kind = row.cell(col::GAME_KIND);
+    if (IsCricket(kind)) return row.number(col::MARKAVG_80) > 0;
+    return IsPlainZeroOne(kind) && row.number(col::SCOREAVG_80) > 0;
+}
+
+namespace {
+
+std::int64_t FileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : 0;
+}
+
+// Reads the player's rows, handing each to keep; progress is told by the bytes of the rows
+// passed, which is near enough to the file's position for a progress bar.
+TallyLoad ReadPlayer(const std::string& path, std::string_view player,
+                     const std::function<void(double)>& onProgress,
+                     const std::function<void(TallyLoad&, LogRow&&)>& keep) {
+    TallyLoad load;
+    const std::string_view name = TrimSpaces(player);
+    const double total = static_cast<double>(FileSize(path));
+    constexpr std::int64_t kProgressEvery = 4096;
+    double passed = 0;
+    const StatsLogRead read = ReadStatsLog(path, [&](const StatsRow& row) {
+        if (onProgress) {
+            // The blanks of the fixed-width cells and the separators are not in the cells.
+            passed += 2.0 * kStatsColumns + kGameNameWidth;
+            for (const std::string& cell : row) passed += static_cast<double>(cell.size());
+            if (++load.rows % kProgressEvery == 0 && total > 0)
+                onProgress(std::min(passed / total, 0.99));
+        } else {
+            ++load.rows;
+        }
+        if (row[col::PLAYER_NAME] != name) return;
+        const double marks = ProfileNumber(row[col::MARKAVG_100]) * 3;
+        keep(load,
+             LogRow(row, col::MARKAVG_100, marks == 0 ? std::string("0") : GeneralNumber(marks)));
+    });
+    load.opened = read.opened;
+    load.skipped = read.skipped;
+    if (onProgress) onProgress(1.0);
+    return load;
+}
+
+}  // namespace
+
+TallyLoad LoadStatsRows(const std::string& path, std::string_view player, double from, double to,
+                        const std::function<void(double)>& onProgress) {
+    return ReadPlayer(path, player, onProgress, [&](TallyLoad& load, LogRow&& row) {
+        const double date = RowDate(row);
+        const bool inPeriod = from <= date && date <= to;
+        if (IsRatingRow(row)) load.strRatingRows.push_back(row);
+        if (inPeriod) load.strPeriodRows.push_back(std::move(row));
+    });
+}
+
+TallyLoad LoadPlayerRows(const std::string& path, std::string_view player,
+                         const std::function<void(double)>& onProgress) {
+    return ReadPlayer(path, player, onProgress, [](TallyLoad& load, LogRow&& row) {
+        load.strPeriodRows.push_back(std::move(row));
+    });
+}
+
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string_view FirstChars(std::string_view text, int n) {
+    std::size_t end = 0;
+    for (int i = 0; i < n && end < text.size(); ++i) {
+        ++end;
+        while (end < text.size() && IsContinuation(text[end])) ++end;
+    }
+    return text.substr(0, end);
+}
+
+std::string_view LastChars(std::string_view text, int n) {
+    std::size_t begin = text.size();
+    for (int i = 0; i < n && begin > 0; ++i) {
+        --begin;
+        while (begin > 0 && IsContinuation(text[begin])) --begin;
+    }
+    return text.substr(begin);
+}
+
+}  // namespace kalv

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "basCSVFormat.h"
+
+namespace kalv {
+namespace {
+
+TEST(FixWidthText, PadsOrCutsCountingFullWidthAsTwo) {
+    struct Case {
+        const char* text;
+        int width;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {.text = "Anna", .width = 7, .expected = "Anna   "},
+        {.text = "", .width = 3, .expected = "   "},
+        {.text = "501_FSD", .width = 7, .expected = "501_FSD"},
+        {.text = "ARR_F12_", .width = 7, .expected = "ARR_F12"},
+        // Eight full-width characters: the first seven fill the 14 bytes.
+        {.text = "あいうえおかきく", .width = 14, .expected = "あいうえおかき"},
+        // A letter and seven full-width characters: the cut splits the last one.
+        {.text = "Aあいうえおかき", .width = 14, .expected = "Aあいうえおか "},
+        {.text = "山田", .width = 6, .expected = "山田  "},
+        // Half-width katakana take one byte each.
+        {.text = "ｶﾙﾍﾞﾝﾄﾞ", .width = 6, .expected = "ｶﾙﾍﾞﾝﾄ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FixWidthText(c.text, c.width), c.expected);
+    }
+}
+
+TEST(StatsLine, HeaderEndsWithACommaAndRowsJoinWithCommaBlank) {
+    const std::string header = StatsHeaderLine();
+    EXPECT_EQ(header.rfind("REC_INDEX,GAME_KIND,GAME_NAME,PLAYER_NAME,", 0), 0u);
+    EXPECT_NE(header.find(",SCORE_R30,TON80,3INTHEBLACK,"), std::string::npos);
+    EXPECT_EQ(header.substr(header.size() - 31), "9COUNT,TEMP_01,TEMP_02,TEMP_03,");
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','), kStatsColumns);
+
+    StatsRow row;
+    row[col::REC_INDEX] = "2026121314051";
+    row[col::TEMP_03] = "x";
+    const std::string line = StatsDataLine(row);
+    EXPECT_EQ(line.rfind("2026121314051, , ", 0), 0u);
+    EXPECT_EQ(line.substr(line.size() - 3), ", x");
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), kStatsColumns - 1);
+}
+
+std::string RowLine(const std::string& name, const std::string& last) {
+    StatsRow row;
+    row[col::REC_INDEX] = "2026121314051";
+    row[col::PLAYER_NAME] = name;
+    row[col::TEMP_03] = last;
+    return StatsDataLine(row);
+}
+
+TEST(ReadStatsLog, ReadsWholeRowsOfEitherEncodingAndCountsBrokenLines) {
+    test::TempFolder folder;
+    // "山田" in CP932 is 8E 52 93 63.
+    const std::string cp932Name = "\x8E\x52\x93\x63";
+    const std::string log = StatsHeaderLine() + "\r\n" + RowLine("Anna", "a") + "\r\n" +
+                            RowLine(cp932Name, "b") + "\r\n" + "20261213, too, short\r\n" +
+                            RowLine("山田", "c") + "\n" + "\r\n" +
+                            RowLine("Torn", "d").substr(0, 60);
+    folder.write("STATS.csv", log);
+
+    std::vector<std::string> names;
+    std::vector<std::string> lasts;
+    const StatsLogRead read =
+        ReadStatsLog((folder.path() / "STATS.csv").string(), [&](const StatsRow& row) {
+            names.push_back(row[col::PLAYER_NAME]);
+            lasts.push_back(row[col::TEMP_03]);
+        });
+    EXPECT_TRUE(read.opened);
+    EXPECT_EQ(read.rows, 3);
+    EXPECT_EQ(read.skipped, 2);  // the short line and the torn last line
+    EXPECT_EQ(names, (std::vector<std::string>{"Anna", "山田", "山田"}));
+    EXPECT_EQ(lasts, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(ReadStatsLog, AMissingLogIsNotOpened) {
+    test::TempFolder folder;
+    int calls = 0;
+    const StatsLogRead read =
+        ReadStatsLog((folder.path() / "STATS.csv").string(), [&](const StatsRow&) { ++calls; });
+    EXPECT_FALSE(read.opened);
+    EXPECT_EQ(read.rows, 0);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace kalv
