@@ -35,7 +35,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 bool HasLineEnd(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -86,34 +85,54 @@ struct Match {
     Line lastFilled{};  // the section's last non-blank line (its header at least)
 };
 
+// One line as the reads see it: a section header, a key with its value, or neither.
+struct ParsedLine {
+    Line line{};
+    std::string_view content;                 // without the blanks around it
+    std::optional<std::string_view> section;  // the name of a header
+    bool isKey = false;
+    std::string_view key;
+    std::string_view value;
+};
+
+ParsedLine ParseLine(std::string_view text, std::size_t pos) {
+    ParsedLine parsed;
+    parsed.line = LineAt(text, pos);
+    const Line& line = parsed.line;
+    parsed.content = Trim(text.substr(line.start, line.contentEnd - line.start));
+    parsed.section = SectionName(parsed.content);
+    const std::size_t equals = parsed.content.find('=');
+    if (!parsed.section && !parsed.content.starts_with(';') && equals != std::string_view::npos) {
+        parsed.isKey = true;
+        parsed.key = Trim(parsed.content.substr(0, equals));
+        parsed.value = Trim(parsed.content.substr(equals + 1));
+    }
+    return parsed;
+}
+
 Match Find(std::string_view text, std::string_view section, std::string_view key) {
     Match match;
     section = Trim(section);
     key = Trim(key);
     for (std::size_t pos = 0; pos < text.size();) {
-        const Line line = LineAt(text, pos);
-        pos = line.end;
-        const std::string_view content =
-            Trim(text.substr(line.start, line.contentEnd - line.start));
-        if (const std::optional<std::string_view> name = SectionName(content)) {
+        const ParsedLine parsed = ParseLine(text, pos);
+        pos = parsed.line.end;
+        if (parsed.section) {
             if (match.sectionFound) break;  // later sections of the same name are never read
-            if (SameIgnoringCase(*name, section)) {
+            if (SameIgnoringCase(*parsed.section, section)) {
                 match.sectionFound = true;
-                match.lastFilled = line;
+                match.lastFilled = parsed.line;
             }
             continue;
         }
-        if (!match.sectionFound || content.empty()) continue;
-        match.lastFilled = line;
-        const std::size_t equals = content.find('=');
-        if (content.starts_with(';') || equals == std::string_view::npos) continue;
-        const std::string_view name = Trim(content.substr(0, equals));
-        if (SameIgnoringCase(name, key)) {
+        if (!match.sectionFound || parsed.content.empty()) continue;
+        match.lastFilled = parsed.line;
+        if (parsed.isKey && SameIgnoringCase(parsed.key, key)) {
             match.keyFound = true;
-            match.keyLine = line;
-            match.keyStart = static_cast<std::size_t>(content.data() - text.data());
-            match.keyName = name;
-            match.value = Trim(content.substr(equals + 1));
+            match.keyLine = parsed.line;
+            match.keyStart = static_cast<std::size_t>(parsed.content.data() - text.data());
+            match.keyName = parsed.key;
+            match.value = parsed.value;
             break;
         }
     }
@@ -255,9 +274,9 @@ bool WriteAll(int fd, std::string_view data) {
 int CreateTemporary(const fs::path& target, fs::path& temp) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target.parent_path() / ("." + target.filename().string() + "." +
-                                       std::to_string(getpid()) + "." +
-                                       std::to_string(counter++) + kTemporarySuffix);
+        temp = target.parent_path() /
+               ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
+                std::to_string(counter++) + kTemporarySuffix);
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -286,11 +305,49 @@ fs::path Target(const fs::path& file) {
     return ec ? file : resolved;
 }
 
-// The text of the files read lately, so a file is decoded once per change. An entry holds while
-// the file keeps its inode, size and modification time. A file changed within one step of the
-// file system's timestamps before it was read is read again every time, since a second change
-// within that step could keep all three. File systems that keep whole seconds (FAT: two) show
-// it in the nanoseconds; the others step at least every clock tick (at most 10 ms).
+// Section and key names match in any ASCII letter case.
+struct NoCaseHash {
+    std::size_t operator()(std::string_view s) const {
+        std::size_t hash = 14695981039346656037ULL;
+        for (const char c : s) {
+            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            hash = (hash ^ static_cast<unsigned char>(lower)) * 1099511628211ULL;
+        }
+        return hash;
+    }
+};
+
+struct NoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return SameIgnoringCase(a, b); }
+};
+
+// Every value a read can find, as Find finds it: the first section of each name, the first
+// key of each name in it. Views into the cached text.
+using KeyIndex = std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual>;
+using SectionIndex = std::unordered_map<std::string_view, KeyIndex, NoCaseHash, NoCaseEqual>;
+
+SectionIndex IndexOf(std::string_view text) {
+    SectionIndex sections;
+    KeyIndex* current = nullptr;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const ParsedLine parsed = ParseLine(text, pos);
+        pos = parsed.line.end;
+        if (parsed.section) {
+            const auto [it, first] = sections.try_emplace(*parsed.section);
+            current = first ? &it->second : nullptr;
+        } else if (current != nullptr && parsed.isKey) {
+            current->try_emplace(parsed.key, parsed.value);
+        }
+    }
+    return sections;
+}
+
+// The text of the files read lately, so a file is decoded and indexed once per change. An
+// entry holds while the file keeps its inode, size and modification time. A file changed within
+// one step of the file system's timestamps before it was read is read again every time, since a
+// second change within that step could keep all three. File systems that keep whole seconds
+// (FAT: two) show it in the nanoseconds; the others step at least every clock tick (at most
+// 10 ms).
 struct CachedText {
     dev_t device = 0;
     ino_t inode = 0;
@@ -298,6 +355,15 @@ struct CachedText {
     timespec modified{};
     bool settled = false;
     std::string text;
+    SectionIndex index;  // into text
+
+    // The value of the key, as Find reads it; null when the section or key is missing.
+    const std::string_view* Value(std::string_view section, std::string_view key) const {
+        const auto found = index.find(Trim(section));
+        if (found == index.end()) return nullptr;
+        const auto value = found->second.find(Trim(key));
+        return value == found->second.end() ? nullptr : &value->second;
+    }
 };
 
 long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
@@ -312,8 +378,8 @@ bool Unchanged(const CachedText& cached, const struct stat& info) {
            cached.modified.tv_nsec == info.st_mtim.tv_nsec;
 }
 
-// The file's text as UTF-8, or null when it cannot be read.
-const std::string* FileText(const fs::path& file) {
+// The file's text as UTF-8 with its index, or null when it cannot be read.
+const CachedText* FileText(const fs::path& file) {
     static std::unordered_map<std::string, CachedText> cache;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -324,29 +390,43 @@ const std::string* FileText(const fs::path& file) {
         return nullptr;
     }
     CachedText& cached = cache[file.native()];
-    if (Unchanged(cached, info)) return &cached.text;
+    if (Unchanged(cached, info)) return &cached;
     const FileBytes loaded = ReadBytes(file, file);
     if (loaded.status != ReadStatus::kRead) {
         cache.erase(file.native());
         return nullptr;
     }
-    cached = {info.st_dev,
-              info.st_ino,
-              info.st_size,
-              info.st_mtim,
-              Nanoseconds(now) - Nanoseconds(info.st_mtim) > TimestampStepNs(info.st_mtim),
-              FileTextAsUtf8(loaded.bytes)};
-    return &cached.text;
+    cached.device = info.st_dev;
+    cached.inode = info.st_ino;
+    cached.size = info.st_size;
+    cached.modified = info.st_mtim;
+    cached.settled = Nanoseconds(now) - Nanoseconds(info.st_mtim) > TimestampStepNs(info.st_mtim);
+    cached.index.clear();
+    cached.text = FileTextAsUtf8(loaded.bytes);
+    cached.index = IndexOf(cached.text);
+    return &cached;
 }
 
 }  // namespace
 
 std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,
                              std::string_view fallback) {
-    const std::string* text = FileText(file);
-    if (text == nullptr) return std::string(fallback);
-    const Match match = Find(*text, section, key);
-    return std::string(match.keyFound ? Unquoted(match.value) : fallback);
+    const CachedText* cached = FileText(file);
+    const std::string_view* value = cached == nullptr ? nullptr : cached->Value(section, key);
+    return std::string(value != nullptr ? Unquoted(*value) : fallback);
+}
+
+std::vector<std::string> GetProfileStrings(const fs::path& file, std::string_view section,
+                                           std::span<const std::string_view> keys,
+                                           std::string_view fallback) {
+    const CachedText* cached = FileText(file);
+    std::vector<std::string> values;
+    values.reserve(keys.size());
+    for (const std::string_view key : keys) {
+        const std::string_view* value = cached == nullptr ? nullptr : cached->Value(section, key);
+        values.emplace_back(value != nullptr ? Unquoted(*value) : fallback);
+    }
+    return values;
 }
 
 bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
@@ -371,7 +451,8 @@ bool WriteProfileStrings(const fs::path& file, std::span<const ProfileEntry> ent
     for (const ProfileEntry& e : storable) {
         body = Edited(body, Find(body, e.section, e.key), e.section, e.key, e.value);
     }
-    return ReplaceFile(target, EncodeFileText(body, decoded.encoding), old) && storable.size() == entries.size();
+    return ReplaceFile(target, EncodeFileText(body, decoded.encoding), old) &&
+           storable.size() == entries.size();
 }
 
 void RemoveStaleTemporaries(const fs::path& folder) {

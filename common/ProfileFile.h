@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalv {
 
@@ -19,6 +20,12 @@ inline constexpr std::size_t kMaxProfileFileBytes = 4 * 1024 * 1024;
 // dropped. A file is parsed once per change: a change by anyone, between any two reads, is seen.
 std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
                              std::string_view key, std::string_view fallback);
+
+// Several keys of one section, each read as GetProfileString reads it, from one look at the file.
+std::vector<std::string> GetProfileStrings(const std::filesystem::path& file,
+                                           std::string_view section,
+                                           std::span<const std::string_view> keys,
+                                           std::string_view fallback);
 
 // Stores `key=value` in the first section named `section`: replaces the key's line, or adds
 // the key to the section, or adds the section at the end; creates the file when missing. Every

@@ -1,6 +1,7 @@
 // Profile files and the text helpers shared by all programs.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ namespace kalv {
 // the exact text "not found", read as the empty text. Every call sees the file as it is now.
 std::string ReadProfileValue(std::string_view section, std::string_view key,
                              std::string_view file = "");
+// Several keys of one section, each as ReadProfileValue reads it, from one look at the file.
+std::vector<std::string> ReadProfileValues(std::string_view section,
+                                           std::span<const std::string_view> keys,
+                                           std::string_view file = "");
 
 // Stores " " + value under the key, creating the file, section or key as needed and keeping
 // every other line as it was. A write that fails (read-only folder) changes nothing and is

@@ -21,12 +21,9 @@ std::string_view CutWhole(std::string_view text, std::size_t limit) {
     return text.substr(0, cut);
 }
 
-}  // namespace
-
-std::string ReadProfileValue(std::string_view section, std::string_view key,
-                             std::string_view file) {
-    const std::string raw = GetProfileString(ProfilePath(file), section, key, kNotFound);
-    std::string_view value(raw);
+// A value as the programs see it: up to a NUL, at most kMaxValueBytes, without double quotes
+// or the blanks around it; "not found" reads as empty.
+std::string Cleaned(std::string_view value) {
     value = value.substr(0, value.find('\0'));
     value = CutWhole(value, kMaxValueBytes);
     std::string unquoted;
@@ -35,6 +32,22 @@ std::string ReadProfileValue(std::string_view section, std::string_view key,
     }
     const std::string_view trimmed = TrimSpaces(unquoted);
     return trimmed == kNotFound ? std::string() : std::string(trimmed);
+}
+
+}  // namespace
+
+std::string ReadProfileValue(std::string_view section, std::string_view key,
+                             std::string_view file) {
+    return Cleaned(GetProfileString(ProfilePath(file), section, key, kNotFound));
+}
+
+std::vector<std::string> ReadProfileValues(std::string_view section,
+                                           std::span<const std::string_view> keys,
+                                           std::string_view file) {
+    std::vector<std::string> values =
+        GetProfileStrings(ProfilePath(file), section, keys, kNotFound);
+    for (std::string& value : values) value = Cleaned(value);
+    return values;
 }
 
 void WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,

@@ -14,6 +14,8 @@ void GameState::ClearForNewGame() {
     strGameCode = {};
     strResultText = {};
     awards = {};
+    fStats80 = {};
+    iRankValue = {};
 }
 
 }  // namespace kalv

@@ -69,6 +69,9 @@ struct GameState {
     std::chrono::system_clock::time_point dtGameStart{};
     std::int16_t iBlinkPhase = 0;
     AwardCounters awards;
+    PerPlayer<double> fStats80{};
+    // What each player's result ranks with in the high-score list, set by the end routine.
+    PerPlayer<std::int16_t> iRankValue{};
 
     // Zeroes every per-player counter and the whole dart history for a new game.
     void ClearForNewGame();

@@ -1,6 +1,8 @@
 #include "basSettings.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "basIniFileAPI.h"
 
@@ -102,9 +104,28 @@ void ReadFirstActivationSettings(Settings& s) {
     s.DSPALLSCORE_COLOR = Number("WINDOW", "DSPALLSCORE");
 }
 
-std::string ReadDefaultName(int slot) {
-    const std::string name = ReadProfileValue("WINDOW", "DEFNAME" + std::to_string(slot));
+namespace {
+
+std::string NameOrDefault(std::string name, int slot) {
     return name.empty() ? "PLAYER" + std::to_string(slot) : name;
+}
+
+}  // namespace
+
+std::string ReadDefaultName(int slot) {
+    return NameOrDefault(ReadProfileValue("WINDOW", "DEFNAME" + std::to_string(slot)), slot);
+}
+
+std::array<std::string, kMaxPlayers + 1> ReadDefaultNames() {
+    static_assert(kMaxPlayers == 4);
+    constexpr std::string_view keys[kMaxPlayers] = {"DEFNAME1", "DEFNAME2", "DEFNAME3", "DEFNAME4"};
+    std::vector<std::string> read = ReadProfileValues("WINDOW", keys);
+    std::array<std::string, kMaxPlayers + 1> names;
+    for (int slot = 1; slot <= kMaxPlayers; ++slot) {
+        names[static_cast<std::size_t>(slot)] =
+            NameOrDefault(std::move(read[static_cast<std::size_t>(slot - 1)]), slot);
+    }
+    return names;
 }
 
 }  // namespace kalv

@@ -2,6 +2,7 @@
 // comes, with the defaults and limits that apply when a value is missing or out of range.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "GameState.h"
@@ -73,5 +74,7 @@ Settings ReadStartupSettings();
 void ReadFirstActivationSettings(Settings& settings);
 // Read at every new game: the name of a player slot ("PLAYERn" when empty).
 std::string ReadDefaultName(int slot);
+// All the slots' names at once, by slot number (1 to kMaxPlayers).
+std::array<std::string, kMaxPlayers + 1> ReadDefaultNames();
 
 }  // namespace kalv

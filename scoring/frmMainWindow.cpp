@@ -33,6 +33,7 @@ frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu game
         if (family->makePanel) panels_.emplace_back(family, family->makePanel(*this));
     }
     LayoutEffects();
+    LayoutRanking();
     WireEvents();
     g.iGameKind = settings.LASTGAME;
     g.iMenuPos = menu.PositionOf(g.iGameKind);

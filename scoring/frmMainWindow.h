@@ -18,6 +18,7 @@
 #include "basWindowAPI.h"
 #include "forms/Form.h"
 #include "frmDialogBox.h"
+#include "frmInputName.h"
 
 namespace kalv {
 
@@ -51,7 +52,7 @@ public:
     SoundTable sounds;
     EffectTables effects;
     // Display name of each slot for the running game.
-    PerPlayer<std::string> strPlayerName{};
+    PerPlayer<std::string> strPlayerName{"", "PLAYER1", "PLAYER2", "PLAYER3", "PLAYER4"};
 
     // Menu controls the game start reads.
     Label lblGameType{this, "lblGameType"};
@@ -145,8 +146,11 @@ public:
     // The USB driver's window, once a lamp command has found it.
     WindowHandle hPortWindow{};
 
-    // The choice dialog, owned by the main window.
+    // The choice dialog and the player-name window, owned by the main window.
     frmDialogBox frmDialog{host()};
+    frmInputName frmName{host()};
+    // The high-score list of the menu's choice, over the menu.
+    Label lblRanking{this, "lblRanking"};
 
     // Game flow.
     void PressStart();
@@ -229,6 +233,14 @@ public:
     }
     void ShowShanghai();
     void lblMessage_DblClick();
+
+    // The player-name window: 1..4 for that slot, 11 / 12 at game start for slot 1 / 2, 101
+    // for the PLY key.
+    void OpenNameWindow(int index);
+    // The ranking label: shows the list of the menu's choice, or hides when it shows.
+    void ToggleRanking();
+    // Shows the current list again if the label shows one.
+    void RenewRanking();
     void btnEffect_Click(int index);
 
 private:
@@ -240,6 +252,7 @@ private:
     void PlaceDirectInput();
     void ShowDirectInput(bool visible);
     void LayoutEffects();
+    void LayoutRanking();
     void WireEvents();
     void EndHold();
     void NewGamePreparation();

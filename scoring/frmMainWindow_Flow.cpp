@@ -2,9 +2,10 @@
 #include <algorithm>
 
 #include "basGames.h"
+#include "basHiScore.h"
 #include "basKeyStateAPI.h"
-#include "basSegment.h"
 #include "basLampCommand.h"
+#include "basSegment.h"
 #include "basVersionInfo.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"
@@ -14,7 +15,7 @@ namespace kalv {
 void frmMainWindow::btnStart_Click() { PressStart(); }
 
 void frmMainWindow::PressStart() {
-    if (g.bBusy || tmrStartBusy.enabled || g.bRoboTurn || g.bRobo2Turn) return;
+    if (g.bBusy || tmrStartBusy.enabled || g.bRoboTurn || g.bRobo2Turn || frmName.IsOpen()) return;
 
     if (bEffectRunning) {
         // The press ends the award effect; the turn moves on once the dart that raised the
@@ -24,8 +25,9 @@ void frmMainWindow::PressStart() {
         return;
     }
     if (g.bGameOver) {
-        // Leaving the result screen; the next press starts a new game.
+        // Leaving the result screen for the rankings; the next press starts a new game.
         CloseResultScreen();
+        ToggleRanking();
         return;
     }
 
@@ -60,18 +62,21 @@ void frmMainWindow::NewGamePreparation() {
     g.iRobo2Slot = kNoRoboSlot;
     g.bHandicap = false;
     lblScoreAll.caption = "";
+    const auto names = ReadDefaultNames();
     for (int p = 1; p <= kMaxPlayers; ++p) {
-        strPlayerName[p] = ReadDefaultName(p);
+        strPlayerName[p] = names[static_cast<std::size_t>(p)];
         lblPlayerLabel[p].caption = strPlayerName[p];
     }
     g.iPlayers = 1;
     for (int i = 1; i <= 4; ++i) {
         if (optPlayers[i].value) g.iPlayers = static_cast<std::int16_t>(i);
     }
+    if (chkInputName.value) OpenNameWindow(g.iRoboSlot == 1 ? 12 : 11);
     g.dtGameStart = host().wallNow();
     g.bGameOver = false;
     g.bRoundChanged = false;
     tmrMainMenuRefresh.enabled = false;
+    RefreshRanking(*this, false, false);
     picBackFrame.picture = ImageFilePath(effects, picture::BACK);
     host().stopSound();
     lblFooter.caption = "START";
@@ -241,7 +246,8 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     lblFooter.caption = strPlayerName[winner] + " WINS!!";
     PlaySoundSlot(*this, sound::DARTSOUT);
     // The closing figure stays beside the winner, so the board keeps saying who won.
-    if (!closingFigure.empty()) lblFooter.caption = strPlayerName[winner] + " WINS!!  " + closingFigure;
+    if (!closingFigure.empty())
+        lblFooter.caption = strPlayerName[winner] + " WINS!!  " + closingFigure;
     chkStatsHold.value = false;
     chkStatsHold.visible = true;
     // Nothing more to enter: the result screen gets the whole window.

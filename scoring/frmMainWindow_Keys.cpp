@@ -114,7 +114,7 @@ void frmMainWindow::KeyEvent(int keyCode, bool keyDown) {
     }
     // Keys posted to the main window while a question is open would change the game behind it
     // (the companions post to the open question itself).
-    if (frmDialog.IsOpen()) return;
+    if (frmDialog.IsOpen() || frmName.IsOpen()) return;
     if (!keyDown && IsIgnoredCode(keyCode)) return;
     const KeyCodeMap& keys = Keys();
     if (InGame()) {
@@ -124,7 +124,7 @@ void frmMainWindow::KeyEvent(int keyCode, bool keyDown) {
             if (!(AtVeryStart() && g.iPlayers >= 2 && g.iRoboSlot == kNoRoboSlot)) btnMenu_Click();
             return;
         }
-        if (keys.Is(keyCode, slot::PLY)) return;
+        if (keys.Is(keyCode, slot::PLY)) return OpenNameWindow(101);
         if ((keys.Is(keyCode, slot::CHG) || keys.Is(keyCode, slot::CH2)) && AtVeryStart() &&
             g.strHistCode[1][1][1].empty()) {
             btnMenu_Click();
@@ -178,7 +178,7 @@ void frmMainWindow::PendKey(int keyCode) {
 
 void frmMainWindow::tmrKeyScan_Timer() {
     // A key judged before the question opened waits for its answer.
-    if (frmDialog.IsOpen()) return;
+    if (frmDialog.IsOpen() || frmName.IsOpen()) return;
     tmrKeyScan.enabled = false;
     root().caption = MainCaption;
     lblTime.caption = g.dtGameStart == std::chrono::system_clock::time_point{}
@@ -311,7 +311,12 @@ void frmMainWindow::StuckContact() {
 }
 
 void frmMainWindow::Form_DblClick() {
-    if (g.iCurPlayer == 0) return;
+    if (g.iCurPlayer == 0) {
+        // Always the current list, even over one already showing.
+        if (fraEffect.visible || bEffectRunning) return;
+        lblRanking.visible = false;
+        return ToggleRanking();
+    }
     if (settings.DIRECT_SIZE == 0) {
         ShowDirectInput(!fraDirectInput.visible);
         return;
@@ -325,12 +330,7 @@ void frmMainWindow::Form_DblClick() {
 }
 
 void frmMainWindow::btnDirectInput_Click() {
-    // In the menu it shows the rankings, which are still to come. A double click on the menu
-    // stays quiet: it may only be a quick click on a box.
-    if (g.iCurPlayer == 0) {
-        NotReady("Ranking", "Ranking");
-        return;
-    }
+    // In the menu it shows the rankings.
     Form_DblClick();
 }
 
@@ -346,7 +346,10 @@ void frmMainWindow::btnHelp_Click() {
 
 void frmMainWindow::btnMenu_Click() {
     btnMenu.enabled = false;
-    CloseResultScreen();
+    if (g.bGameOver) {
+        CloseResultScreen();
+        ToggleRanking();
+    }
     if (fraOptions.enabled) {
         const std::string report = ProgramPath("tmp.txt").string();
         if (settings.VIEWER.empty()) {

@@ -33,6 +33,7 @@ void frmMainWindow::SelectGame(int command) {
             g.iGameKind = menu.kindAt[static_cast<std::size_t>(g.iMenuPos)];
             LoadGameOptions(false);
             RedrawGame();
+            RenewRanking();
             break;
         case 2:
             g.iGameKind = settings.LASTGAME;
@@ -242,6 +243,7 @@ void frmMainWindow::tmrMainMenuRefresh_Timer() {
         if (iResultTicks < kResultTicks || chkStatsHold.value) return;
         CloseResultScreen();
     }
+    RenewRanking();
     SwitchMenuPicture();
 }
 

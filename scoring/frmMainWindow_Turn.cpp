@@ -37,18 +37,17 @@ void frmMainWindow::ShowTurn(int player) {
     }
 
     lblScore.caption = "";
+    // The player whose turn it is shows in reverse; each colour is set once, to what it ends as.
     for (int i = 1; i <= kMaxPlayers; ++i) {
-        const Color color = kPlayerColor[static_cast<std::size_t>(i)];
-        lblPlayerCount[i].foreColor = color;
-        lblPlayerCount[i].backColor = colors::Black;
-        lblPlayerLabel[i].foreColor = color;
-        lblPlayerLabel[i].backColor = colors::Black;
+        const Color own = kPlayerColor[static_cast<std::size_t>(i)];
+        const Color fore = i == p ? colors::Black : own;
+        const Color back = i == p ? own : colors::Black;
+        lblPlayerCount[i].foreColor = fore;
+        lblPlayerCount[i].backColor = back;
+        lblPlayerLabel[i].foreColor = fore;
+        lblPlayerLabel[i].backColor = back;
     }
     const Color color = kPlayerColor[static_cast<std::size_t>(p)];
-    lblPlayerCount[p].foreColor = colors::Black;
-    lblPlayerCount[p].backColor = color;
-    lblPlayerLabel[p].foreColor = colors::Black;
-    lblPlayerLabel[p].backColor = color;
     lblScore.foreColor = color;
     for (int d = 1; d <= 3; ++d) lblCount[d].foreColor = color;
     lblShootAt.foreColor = color;

@@ -94,9 +94,7 @@ Timer::Timer(Form* form, std::string name, int intervalMs)
     interval = intervalMs;
 }
 
-void Timer::touch() {
-    Control::touch();
-    form().host().timerChanged(*this);
-}
+// A timer shows nothing, so its windows have nothing to bring up to date: only the host hears.
+void Timer::touch() { form().host().timerChanged(*this); }
 
 }  // namespace kalv

@@ -1,11 +1,14 @@
 // Controls of a form as plain data. The core sets their properties; a renderer shows them.
-// Every property change raises the owning form's revision, so a renderer syncs only what changed.
+// Every property change raises the owning form's revision, so a renderer syncs only what changed;
+// timers, which show nothing, tell the host instead.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalv {
@@ -30,28 +33,45 @@ inline constexpr Color GrayText = 0x808080;
 // A property that tells its control when its value really changes.
 template <class T>
 class Prop {
-public:
+  public:
     Prop(Control* owner, T value = T{}) : owner_(owner), value_(std::move(value)) {}
     Prop(const Prop&) = delete;
     Prop& operator=(const Prop&) = delete;
 
     Prop& operator=(const T& value);
+    Prop& operator=(T&& value);
+    // Text is compared before a string is made of it: most assignments repeat the value.
+    Prop& operator=(std::string_view value) requires std::same_as<T, std::string>;
+    Prop& operator=(const char* value) requires std::same_as<T, std::string> {
+        return *this = std::string_view(value);
+    }
     operator const T&() const { return value_; }
     const T& get() const { return value_; }
 
-private:
+  private:
     Control* owner_;
     T value_;
 };
 
 enum class ControlKind {
-    Label, Button, CheckBox, OptionButton, ComboBox, TextBox, Frame, PictureBox, Timer, MovieBox,
-    Chart, ListView };
+    Label,
+    Button,
+    CheckBox,
+    OptionButton,
+    ComboBox,
+    TextBox,
+    Frame,
+    PictureBox,
+    Timer,
+    MovieBox,
+    Chart,
+    ListView
+};
 
 enum class Align { Left, Center, Right };
 
 class Control {
-public:
+  public:
     Control(Form* form, ControlKind kind, std::string name, int index = -1);
     virtual ~Control() = default;
     Control(const Control&) = delete;
@@ -94,7 +114,7 @@ public:
     void move(int l, int t, int w, int h);
     bool isShown() const;  // visible itself and in every container
 
-private:
+  private:
     Form* form_;
     ControlKind kind_;
     std::string name_;
@@ -103,33 +123,36 @@ private:
 };
 
 // Colours, font size, alignment and weight in one call, as layouts set them.
-void Style(Control& c, Color fore, Color back, double size, Align align = Align::Center, bool bold = true);
+void Style(Control& c, Color fore, Color back, double size, Align align = Align::Center,
+           bool bold = true);
 
 class Label : public Control {
-public:
+  public:
     Label(Form* form, std::string name, int index = -1);
     Prop<bool> transparent{this, false};
+    // A thin line around it.
+    Prop<bool> border{this, false};
 };
 
 class Button : public Control {
-public:
+  public:
     Button(Form* form, std::string name, int index = -1);
 };
 
 class CheckBox : public Control {
-public:
+  public:
     CheckBox(Form* form, std::string name, int index = -1);
     Prop<bool> value{this, false};
 };
 
 class OptionButton : public Control {
-public:
+  public:
     OptionButton(Form* form, std::string name, int index = -1);
     Prop<bool> value{this, false};
 };
 
 class ComboBox : public Control {
-public:
+  public:
     ComboBox(Form* form, std::string name, int index = -1);
     Prop<std::vector<std::string>> items{this};
     Prop<int> listIndex{this, -1};
@@ -137,15 +160,18 @@ public:
 
 // A one-line text entry; its caption is the text.
 class TextBox : public Control {
-public:
+  public:
     TextBox(Form* form, std::string name, int index = -1);
     Prop<int> maxLength{this, 0};  // 0: no limit
+    // Typing goes through the desktop's input method (names in Japanese); other boxes take
+    // the board's keys as they come.
+    Prop<bool> inputMethod{this, false};
     // The user changed the text.
     std::function<void()> onChange;
 };
 
 class Frame : public Control {
-public:
+  public:
     Frame(Form* form, std::string name, int index = -1);
     Prop<bool> border{this, true};
 };
@@ -163,7 +189,7 @@ struct DrawOp {
 };
 
 class PictureBox : public Control {
-public:
+  public:
     PictureBox(Form* form, std::string name, int index = -1);
     Prop<std::string> picture{this};  // image file, empty for none
     Prop<std::vector<DrawOp>> drawing{this};
@@ -176,30 +202,31 @@ public:
 
 // Where a movie plays. Media commands name it by its handle.
 class MovieBox : public Control {
-public:
+  public:
     MovieBox(Form* form, std::string name, int index = -1);
     ~MovieBox() override;
     std::uint64_t handle() const { return handle_; }
     // The live movie box with this handle, or null.
     static MovieBox* FromHandle(std::uint64_t handle);
 
-private:
+  private:
     std::uint64_t handle_;
 };
 
 class Timer : public Control {
-public:
+  public:
     Timer(Form* form, std::string name, int interval = 0);
     Prop<int> interval{this, 0};
     std::function<void()> onTimer;
-    // Raised whenever enabled or interval is set: the host (re)arms the timer.
+    // Raised whenever enabled or interval changes: the host (re)arms the timer. The form's
+    // revision stays: no window shows a timer.
     void touch() override;
 };
 
 // A control array indexed from `first`, as the forms number them.
 template <class C>
 class ControlArray {
-public:
+  public:
     ControlArray(Form* form, const std::string& name, int first, int last) : first_(first) {
         for (int i = first; i <= last; ++i) items_.push_back(std::make_unique<C>(form, name, i));
     }
@@ -208,7 +235,7 @@ public:
     int first() const { return first_; }
     int last() const { return first_ + static_cast<int>(items_.size()) - 1; }
 
-private:
+  private:
     int first_;
     std::vector<std::unique_ptr<C>> items_;
 };
@@ -221,6 +248,24 @@ template <class T>
 Prop<T>& Prop<T>::operator=(const T& value) {
     if (!(value_ == value)) {
         value_ = value;
+        owner_->touch();
+    }
+    return *this;
+}
+
+template <class T>
+Prop<T>& Prop<T>::operator=(T&& value) {
+    if (!(value_ == value)) {
+        value_ = std::move(value);
+        owner_->touch();
+    }
+    return *this;
+}
+
+template <class T>
+Prop<T>& Prop<T>::operator=(std::string_view value) requires std::same_as<T, std::string> {
+    if (value_ != value) {
+        value_.assign(value);
         owner_->touch();
     }
     return *this;

@@ -13,7 +13,7 @@ namespace kalv {
 class Host;
 
 class Form {
-public:
+  public:
     Form(Host& host, std::string name, int width, int height);
     virtual ~Form();
     Form(const Form&) = delete;
@@ -44,7 +44,7 @@ public:
     PictureBox& root() { return root_; }
     const PictureBox& root() const { return root_; }
 
-    // Raised on every property change of the form or one of its controls.
+    // Raised on every property change of the form or one of its controls (but timers).
     std::uint64_t revision() const { return revision_; }
     std::uint64_t nextRevision() {
         ++revision_;
@@ -84,7 +84,7 @@ public:
     // a text box on the form never types them. Null when any key may be typed.
     std::function<bool(int keyCode)> isBoardKey;
 
-private:
+  private:
     Host& host_;
     std::string name_;
     std::uint64_t revision_ = 0;

@@ -211,6 +211,7 @@ protected:
                                  QPalette::WindowText));
         p.drawText(rect().adjusted(0, -lift, 0, 0), static_cast<int>(alignment()) | Qt::TextWordWrap,
                    text());
+        if (frameShape() == QFrame::Box) p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
 
@@ -675,6 +676,8 @@ void FormWindow::apply(Item& item) {
             label.setText(CaptionText(c.caption));
             label.setAlignment(ToQtAlignment(c.alignment));
             label.setAutoFillBackground(!static_cast<const kalv::Label&>(c).transparent);
+            label.setFrameStyle(static_cast<const kalv::Label&>(c).border ? QFrame::Box | QFrame::Plain
+                                                                           : QFrame::NoFrame);
             break;
         }
         case kalv::ControlKind::Button:
@@ -701,6 +704,11 @@ void FormWindow::apply(Item& item) {
             if (edit.text() != ToQString(c.caption)) edit.setText(ToQString(c.caption));
             const int maxLength = static_cast<const kalv::TextBox&>(c).maxLength;
             edit.setMaxLength(maxLength > 0 ? maxLength : 32767);
+            // A box for free text takes the focus only when clicked: until then the board's keys
+            // belong to the form, not to the box.
+            const bool freeText = static_cast<const kalv::TextBox&>(c).inputMethod;
+            edit.setAttribute(Qt::WA_InputMethodEnabled, freeText);
+            edit.setFocusPolicy(freeText ? Qt::ClickFocus : Qt::StrongFocus);
             edit.setAlignment((ToQtAlignment(c.alignment) & Qt::AlignHorizontal_Mask) |
                               Qt::AlignVCenter);
             break;

@@ -28,7 +28,7 @@ namespace {
 
 // A form shown modally: its event loop ends when the window closes, by the form or the user.
 class ModalWindow : public FormWindow {
-public:
+  public:
     ModalWindow(kalv::Form& form, QWidget* over, QEventLoop& loop)
         : FormWindow(form, over), loop_(loop) {
         // A dialog stays above the window it belongs to, even a full-screen one.
@@ -37,28 +37,30 @@ public:
         setAttribute(Qt::WA_QuitOnClose, false);
     }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         FormWindow::closeEvent(event);
         loop_.quit();
     }
 
-private:
+  private:
     QEventLoop& loop_;
 };
 
 constexpr int kHoldStepMs = 5;
+// How soon after the event loop ran a timer callback its events count as just looked at.
+constexpr qint64 kJustPolledNs = 1'000'000;
 // A sound the program waits for never holds it longer than this, whatever the file holds.
 constexpr int kLongestHeldSoundMs = 15000;
 
 class DepthGuard {
-public:
+  public:
     explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
     ~DepthGuard() { --depth_; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 
-private:
+  private:
     int& depth_;
 };
 
@@ -106,7 +108,10 @@ void QtHost::fire(kalv::Timer* timer) {
         timers_.at(timer).firing = true;
         QElapsedTimer callback;
         callback.start();
+        callbackStart_ = callback;
+        freshCallback_ = eventDepth_ == 0;
         timer->onTimer();
+        freshCallback_ = false;
         // The callback may have destroyed the timer's form, and with it the timer.
         if (auto it = timers_.find(timer); it != timers_.end() && it->second.firing) {
             it->second.firing = false;
@@ -139,9 +144,12 @@ void QtHost::formDestroyed(const kalv::Form& form) {
     });
 }
 
-void QtHost::wait(int ms) { holdUntil([] { return false; }, ms); }
+void QtHost::wait(int ms) {
+    holdUntil([] { return false; }, ms);
+}
 
 void QtHost::holdUntil(const std::function<bool()>& over, int ms) {
+    freshCallback_ = false;
     // Show what the program set up to be seen during the wait, then block as the original did.
     syncWindows();
     for (const auto& window : windows_) {
@@ -164,7 +172,8 @@ void QtHost::holdUntil(const std::function<bool()>& over, int ms) {
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
         // A condition is looked at again every few milliseconds.
-        ::poll(fds.data(), fds.size(), static_cast<int>(std::min<std::int64_t>(left.count(), kHoldStepMs)));
+        ::poll(fds.data(), fds.size(),
+               static_cast<int>(std::min<std::int64_t>(left.count(), kHoldStepMs)));
     }
 }
 
@@ -175,7 +184,8 @@ void QtHost::playSound(const std::string& path, bool wait) {
     if (sound.lengthMs >= 0) {
         QtHost::wait(std::min(sound.lengthMs, kLongestHeldSoundMs));
     } else {
-        holdUntil([this, ticket = sound.ticket] { return sound_.Over(ticket); }, kLongestHeldSoundMs);
+        holdUntil([this, ticket = sound.ticket] { return sound_.Over(ticket); },
+                  kLongestHeldSoundMs);
     }
 }
 
@@ -185,16 +195,22 @@ std::unique_ptr<kalv::MoviePlayer> QtHost::openMovie(const std::string& path) {
     std::error_code error;
     const std::filesystem::path file(path);
     if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    return std::make_unique<QtMovie>(QString::fromStdString(path), [this](const kalv::MovieBox& box) -> QWidget* {
-        for (const auto& window : windows_) {
-            if (window && &window->form() == &box.form()) return window->widgetFor(box);
-        }
-        return nullptr;
-    });
+    return std::make_unique<QtMovie>(QString::fromStdString(path),
+                                     [this](const kalv::MovieBox& box) -> QWidget* {
+                                         for (const auto& window : windows_) {
+                                             if (window && &window->form() == &box.form())
+                                                 return window->widgetFor(box);
+                                         }
+                                         return nullptr;
+                                     });
 }
 
 void QtHost::doEvents() {
-    if (eventDepth_ < kMaxEventDepth) {
+    // The scan tick lets events run first thing, ten times a second: an idle program would run
+    // the event loop twice per tick.
+    const bool justPolled = freshCallback_ && callbackStart_.nsecsElapsed() < kJustPolledNs;
+    freshCallback_ = false;
+    if (!justPolled && eventDepth_ < kMaxEventDepth) {
         const DepthGuard guard(eventDepth_);
         QCoreApplication::processEvents();
     }
@@ -213,6 +229,7 @@ bool QtHost::postMessage(kalv::WindowHandle window, kalv::WindowMessage message,
 void QtHost::beep() { QApplication::beep(); }
 
 void QtHost::messageBox(const std::string& text, const std::string& title) {
+    freshCallback_ = false;
     if (eventDepth_ >= kMaxEventDepth) return;
     const DepthGuard guard(eventDepth_);
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
@@ -222,6 +239,7 @@ void QtHost::messageBox(const std::string& text, const std::string& title) {
 }
 
 void QtHost::showModal(kalv::Form& form) {
+    freshCallback_ = false;
     if (eventDepth_ >= kMaxEventDepth) return;
     const DepthGuard guard(eventDepth_);
     QWidget* over = activeWindow();

@@ -1,6 +1,7 @@
 // The host of the real program: Qt's clocks, timers, event loops, windows and the desktop.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -18,7 +19,7 @@
 namespace kalv::qt {
 
 class QtHost : public kalv::Host {
-public:
+  public:
     static constexpr int kMaxEventDepth = 8;
 
     // On the user's window bus.
@@ -41,7 +42,9 @@ public:
     // Serves close requests: one that arrives on the bus ends the wait early.
     void wait(int ms) override;
     // Past kMaxEventDepth nested doEvents and modal loops it runs no events, so a handler that
-    // lets events run can never re-enter itself without limit.
+    // lets events run can never re-enter itself without limit. The first call of a timer
+    // callback the event loop just ran, made straight away, runs none either: the loop looked
+    // for events a moment ago, and what came since runs as soon as the callback returns.
     void doEvents() override;
     kalv::WindowHandle findWindow(const std::string& caption) override;
     bool postMessage(kalv::WindowHandle window, kalv::WindowMessage message, int wParam,
@@ -68,7 +71,7 @@ public:
     // window of our own that shows HTML and plain text.
     void openDocument(const std::string& path) override;
 
-private:
+  private:
     struct TimerSlot {
         const kalv::Form* form;  // kept because the timer itself is gone when its form is
         QTimer* qtimer;
@@ -92,6 +95,9 @@ private:
     std::vector<QPointer<FormWindow>> windows_;
     QtSound sound_;
     int eventDepth_ = 0;  // doEvents and modal loops running now, one inside the other
+    // A timer callback run by the outermost event loop, that has not let events run yet.
+    bool freshCallback_ = false;
+    QElapsedTimer callbackStart_;
     QPointer<QWidget> documentWindow_;
     std::mt19937 random_{static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())};
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace kalv {
 
 class frmMainWindow;
+struct GameState;
 
 struct GameRoutines {
     // START / PLAYER CHANGE: sets a new game up or closes the outgoing round and moves the turn
@@ -63,6 +65,30 @@ inline constexpr const char* kRoundScoreHeader =
 inline constexpr const char* kPercentageHeader =
     "  ROUND                                  PERCENTAGE                                   DART";
 
+// How a list's lines show their values.
+enum class RankStyle {
+    Score,     // the score
+    LowScore,  // the score, stored as 10000 - score
+    Darts,     // the darts, stored as 1000 - darts, and the game's options
+    Stats,     // the statistic, stored in hundredths
+};
+
+// The high-score list of a menu selection: its section of HISCORE.ini, its title, its lines.
+struct RankingList {
+    std::string section;
+    std::string title;
+    RankStyle style = RankStyle::Score;
+};
+
+// What a player's finished game ranks with, and whether it may enter the list at all.
+struct RankValue {
+    std::int16_t value = 0;
+    bool bEntered = false;
+};
+
+// The option boxes that are checked and in use, as the menu shows them.
+using CheckedOptions = std::array<bool, kOptionBoxes>;
+
 struct GameFamily {
     const char* name = "";
     std::vector<GameVariant> variants{};
@@ -92,6 +118,11 @@ struct GameFamily {
     const char* strBoxTitle = "";
     // The family's own controls, built once with the main window; null when it has none.
     std::unique_ptr<GamePanel> (*makePanel)(frmMainWindow& w) = nullptr;
+    // The high-score list the menu shows for a kind and its options; null: no lists.
+    RankingList (*rankSection)(GameKind kind, const CheckedOptions& options) = nullptr;
+    // A player's ranking value at the end of a game, from the state the end routine left;
+    // null: the family's results are not ranked.
+    RankValue (*rankValue)(const GameState& g, int player) = nullptr;
 
     bool IsReady() const { return routines.start != nullptr; }
 };

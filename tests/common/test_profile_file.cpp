@@ -139,6 +139,12 @@ TEST_F(ProfileFileTest, ReadRules) {
         EXPECT_EQ(GetProfileString(file, c.section, c.key, "?"), c.expected);
     }
     EXPECT_EQ(GetProfileString(folder_ / "absent.ini", "Main", "Name", "?"), "?");
+    // Several keys at once read as each one alone.
+    const std::string_view keys[] = {"NAME", "Later", " Empty ", "Missing"};
+    EXPECT_EQ(GetProfileStrings(file, " main ", keys, "?"),
+              (std::vector<std::string>{"Alice", "?", "", "?"}));
+    EXPECT_EQ(GetProfileStrings(folder_ / "absent.ini", "Main", keys, "?"),
+              std::vector<std::string>(4, "?"));
 }
 
 TEST_F(ProfileFileTest, ReadProfileValueCleansTheValue) {
@@ -339,8 +345,10 @@ std::string Utf16Bytes(std::u16string_view units, bool little) {
 
 TEST_F(ProfileFileTest, EachEncodingIsReadAndWrittenBackAsItCame) {
     // "ボード型" and a character beyond the 16-bit range (U+20BB7).
-    const std::u16string before = u"[Button]\r\nSCANTIME=300\r\nNAME=\u30DC\u30FC\u30C9\u578B\U00020BB7\r\n";
-    const std::u16string after = u"[Button]\r\nSCANTIME= 400\r\nNAME=\u30DC\u30FC\u30C9\u578B\U00020BB7\r\n";
+    const std::u16string before =
+        u"[Button]\r\nSCANTIME=300\r\nNAME=\u30DC\u30FC\u30C9\u578B\U00020BB7\r\n";
+    const std::u16string after =
+        u"[Button]\r\nSCANTIME= 400\r\nNAME=\u30DC\u30FC\u30C9\u578B\U00020BB7\r\n";
     const std::string name = kBoardTypeUtf8 + "\xF0\xA0\xAE\xB7";
     const std::string utf8Before = "[Button]\r\nSCANTIME=300\r\nNAME=" + name + "\r\n";
     const std::string utf8After = "[Button]\r\nSCANTIME= 400\r\nNAME=" + name + "\r\n";
@@ -349,9 +357,15 @@ TEST_F(ProfileFileTest, EachEncodingIsReadAndWrittenBackAsItCame) {
         std::string before;
         std::string after;
     } cases[] = {
-        {.encoding = "UTF-16 LE", .before = Utf16Bytes(before, true), .after = Utf16Bytes(after, true)},
-        {.encoding = "UTF-16 BE", .before = Utf16Bytes(before, false), .after = Utf16Bytes(after, false)},
-        {.encoding = "UTF-8 with its mark", .before = "\xEF\xBB\xBF" + utf8Before, .after = "\xEF\xBB\xBF" + utf8After},
+        {.encoding = "UTF-16 LE",
+         .before = Utf16Bytes(before, true),
+         .after = Utf16Bytes(after, true)},
+        {.encoding = "UTF-16 BE",
+         .before = Utf16Bytes(before, false),
+         .after = Utf16Bytes(after, false)},
+        {.encoding = "UTF-8 with its mark",
+         .before = "\xEF\xBB\xBF" + utf8Before,
+         .after = "\xEF\xBB\xBF" + utf8After},
         {.encoding = "UTF-8", .before = utf8Before, .after = utf8After},
     };
     for (const auto& c : cases) {
@@ -371,7 +385,8 @@ TEST_F(ProfileFileTest, UndecodableBytesAreReadAroundButNeverWrittenOver) {
         std::string bytes;
     } cases[] = {
         {.fault = "UTF-16 of an odd length", .bytes = Utf16Bytes(u"[S]\r\nk=1\r\n", true) + "x"},
-        {.fault = "UTF-16 with a lone surrogate", .bytes = Utf16Bytes(u"[S]\r\nk=1\r\nn=\xD800\r\n", false)},
+        {.fault = "UTF-16 with a lone surrogate",
+         .bytes = Utf16Bytes(u"[S]\r\nk=1\r\nn=\xD800\r\n", false)},
         {.fault = "CP932 with a byte that is no character", .bytes = "[S]\r\nk=1\r\nn=\x80\r\n"},
     };
     for (const auto& c : cases) {
@@ -391,10 +406,18 @@ TEST_F(ProfileFileTest, OnlyRegularFilesOfSaneSizeAreReadAndNoneOtherIsWrittenOv
         const char* said;
     } cases[] = {
         {.kind = "a pipe",
-         .make = [](const fs::path& f) { EXPECT_EQ(mkfifo(f.c_str(), 0600), 0); return f; },
+         .make =
+             [](const fs::path& f) {
+                 EXPECT_EQ(mkfifo(f.c_str(), 0600), 0);
+                 return f;
+             },
          .said = "not a regular file"},
         {.kind = "a link to an endless device",
-         .make = [](const fs::path& f) { fs::create_symlink("/dev/zero", f); return f; },
+         .make =
+             [](const fs::path& f) {
+                 fs::create_symlink("/dev/zero", f);
+                 return f;
+             },
          .said = "not a regular file"},
         {.kind = "a file over the limit",
          .make = [&](const fs::path& f) { return temp_.write(f.filename().string(), huge); },
@@ -427,7 +450,10 @@ TEST_F(ProfileFileTest, AFileTheUserMayNotWriteIsLeftAsItIs) {
     } cases[] = {
         {.file = "read-only",
          .needsRoot = false,
-         .lock = [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); }},
+         .lock =
+             [](const fs::path& f) {
+                 fs::permissions(f, fs::perms::owner_read | fs::perms::group_read);
+             }},
         {.file = "another user's",
          .needsRoot = true,
          .lock = [](const fs::path& f) { ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0); }},
@@ -561,18 +587,38 @@ TEST_F(ProfileFileTest, AChangeBetweenTwoReadsIsSeen) {
         bool sameTime;  // the change keeps the file's modification time
         const char* expected;
     } cases[] = {
-        {.name = "rewritten, same size", .recent = false, .how = How::InPlace,
-         .after = "[S]\nk=2\n", .sameTime = false, .expected = "2"},
-        {.name = "rewritten, same time, other size", .recent = false, .how = How::InPlace,
-         .after = "[S]\nk=22\n", .sameTime = true, .expected = "22"},
-        {.name = "replaced, same size and time", .recent = false, .how = How::Replace,
-         .after = "[S]\nk=2\n", .sameTime = true, .expected = "2"},
-        {.name = "removed", .recent = false, .how = How::Remove, .after = "", .sameTime = false,
+        {.name = "rewritten, same size",
+         .recent = false,
+         .how = How::InPlace,
+         .after = "[S]\nk=2\n",
+         .sameTime = false,
+         .expected = "2"},
+        {.name = "rewritten, same time, other size",
+         .recent = false,
+         .how = How::InPlace,
+         .after = "[S]\nk=22\n",
+         .sameTime = true,
+         .expected = "22"},
+        {.name = "replaced, same size and time",
+         .recent = false,
+         .how = How::Replace,
+         .after = "[S]\nk=2\n",
+         .sameTime = true,
+         .expected = "2"},
+        {.name = "removed",
+         .recent = false,
+         .how = How::Remove,
+         .after = "",
+         .sameTime = false,
          .expected = "?"},
         // Two writes within one step of the file system's clock can leave inode, size and time
         // as they were: a file that recent is read again.
-        {.name = "fresh file rewritten within its time step", .recent = true, .how = How::InPlace,
-         .after = "[S]\nk=2\n", .sameTime = true, .expected = "2"},
+        {.name = "fresh file rewritten within its time step",
+         .recent = true,
+         .how = How::InPlace,
+         .after = "[S]\nk=2\n",
+         .sameTime = true,
+         .expected = "2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

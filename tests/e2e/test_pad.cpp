@@ -277,6 +277,8 @@ TEST_F(PadProgram, AWholeLegEnteredOnThePadIsCountedAsTheBoardWouldCountIt) {
     set("BUTTON", "BOARD_SIZE", "0");
     set("GAMETYPE", "LASTGAME", "05");
     set("GAMETYPE", "PLAYERS", "1");
+    // A named player: the finished leg enters the high scores without asking for a name.
+    set("WINDOW", "DEFNAME1", "\"Tester\"");
     // The START button blinks after a round's third dart, and so does its lamp.
     port = bus.Register(PortCaption);
     ASSERT_TRUE(port) << bus.problem();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -119,6 +120,40 @@ TEST_F(Programs, StartsQuietlyWithoutARuntimeFolder) {
     EXPECT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
     EXPECT_EQ(kalvendo->waitExit(10s), 0) << kalvendo->err();
     EXPECT_EQ(kalvendo->err().find("XDG_RUNTIME_DIR"), std::string::npos) << kalvendo->err();
+}
+
+// A 301 finished from the board: the winner, still named PLAYER1, picks a saved name from the
+// board in the name window, and the list in HISCORE.ini holds it.
+TEST_F(Programs, NewHighScoreAsksForANameFromTheBoard) {
+    constexpr int kS01 = '1';
+    std::ofstream(home / "KALVENDO.ini", std::ios::binary)
+        << SetValue(SetValue(test::QuickGameSettings(), "DEFNAME1", ""), "DEFNAME4", "\r\nPNAME01=\"Hana\"");
+    port = bus.Register(PortCaption);
+    ASSERT_TRUE(port) << bus.problem();
+    auto kalvendo = startKalvendo("hiscore");
+    WindowHandle main;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return static_cast<bool>(main = bus.FindWindowByCaption(MainCaption)); }, 10s))
+        << kalvendo->err();
+    // 180, PLAYER CHANGE, then 60 + 57 + 4 leaves 0 of 301: six darts.
+    for (int key : {kEnter, kT20, kT20, kT20, kEnter, kT20, kT19, kD02}) {
+        std::this_thread::sleep_for(kThrowPace);
+        press(main, key);
+    }
+    WindowHandle names;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return static_cast<bool>(names = bus.FindWindowByCaption(NameCaption)); }, 10s))
+        << kalvendo->err();
+    press(names, kS01);  // PLAYER1 -> Hana
+    press(names, kEnter);
+    ASSERT_TRUE(WaitUntil([&] { return !bus.FindWindowByCaption(NameCaption); }, 10s)) << kalvendo->err();
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(home / "HISCORE.ini").find("Hana") != std::string::npos; }, 10s));
+    const std::string hiscore = ReadFile(home / "HISCORE.ini");
+    EXPECT_TRUE(std::regex_search(hiscore, std::regex(R"(\[301_S__\]\r?\nSCORE_01= 994\r?\nPLAYER_01= "Hana"\r?\n)"
+                                                      R"(DATE_01= \d{4}/\d\d/\d\d-\d\d:\d\d:\d\d\r?\nRANK_01= 1\r?\n)"
+                                                      R"(ETC_01= Bull\[S\]-In\[S\]-Out\[S\])")))
+        << hiscore;
+    ExpectClosesOnRequest(*kalvendo, main);
 }
 
 }  // namespace

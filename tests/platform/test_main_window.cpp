@@ -22,6 +22,7 @@
 #include <tuple>
 #include "countup/CountUpBoard.h"
 #include "cricket/CricketBoard.h"
+#include "basRanking.h"
 #include "frmMainWindow.h"
 #include "qt/FormWindow.h"
 
@@ -450,6 +451,40 @@ TEST_F(RenderedMainWindow, IdleWindowDoesNoWork) {
     EXPECT_GT(changed, 0u);
     // A dart touches a handful of labels, not the whole window.
     EXPECT_LT(changed, form.controls().size() / 4);
+}
+
+TEST_F(RenderedMainWindow, RankingListFitsItsFrameAndTheNameWindowIsTidy) {
+    for (int i = 0; i < 6; ++i) form.chkOption[i].value = false;
+    for (int n = 1; n <= kRankingEntries; ++n) {
+        InsertRanking("501_SDD", static_cast<std::int16_t>(1000 - 8 - n), n % 2 ? "山田太郎花子一" : "ABCDEFGHIJKLMN",
+                      host.wallNow());
+    }
+    form.onDblClick();
+    ASSERT_TRUE(Shown(form.lblRanking));
+    window.resize(1024, 768);
+    window.sync();
+    const QWidget* list = window.widgetFor(form.lblRanking);
+    const QFontMetrics metrics(list->font());
+    const QStringList lines = Text(form.lblRanking).split('\n');
+    EXPECT_EQ(lines.size(), 3 + kRankingEntries + 1);
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), list->width()) << line.toStdString();
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), list->height());
+    window.grab().save(QString::fromStdString(::testing::TempDir() + "ranking-501.png"));
+
+    frmInputName& names = form.frmName;
+    names.strPlayerNames = {"", "PLAYER1", "山田太郎花子一", "PLAYER3", "PLAYER4"};
+    names.lblMessage.caption = "HiScore!! [12nd]  Input YourName";
+    names.lblMessage.visible = true;
+    names.btnSwap.visible = true;
+    names.LoadNameLists(true);
+    FormWindow nameWindow{names};
+    nameWindow.resize(ModalWindowSize(names, &window, QSize(1024, 768)));
+    nameWindow.show();
+    ExpectTidyScreen(nameWindow, names);
+    // Names are typed through the input method; the board's windows keep it closed.
+    EXPECT_TRUE(nameWindow.widgetFor(names.txtInput)->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_FALSE(window.testAttribute(Qt::WA_InputMethodEnabled));
+    nameWindow.grab().save(QString::fromStdString(::testing::TempDir() + "names.png"));
 }
 
 }  // namespace

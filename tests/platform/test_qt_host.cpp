@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -12,9 +7,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest/QTest>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ namespace kalv::qt {
 namespace {
 
 class TickForm : public Form {
-public:
+  public:
     explicit TickForm(Host& host) : Form(host, "frmTick", 3000, 1500) {
         lblTicks.move(0, 0, 3000, 300);
     }
@@ -73,6 +72,27 @@ TEST(QtHost, ATimerThatStopsAndStartsItselfInItsCallbackKeepsTicking) {
     form.tmrTick.enabled = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 4; }, 1000));
     form.tmrTick.enabled = false;
+}
+
+// A tick that lets events run first thing may find none yet: the loop that ran it looked a
+// moment ago. What arrived meanwhile is never kept from a handler that keeps asking for it.
+TEST(QtHost, EventsATickLetsRunAreRunByTheNextCallAtTheLatest) {
+    QtHost host;
+    TickForm form(host);
+    bool ran = false;
+    int calls = 0;
+    form.tmrTick.onTimer = [&] {
+        form.tmrTick.enabled = false;
+        QMetaObject::invokeMethod(
+            qApp, [&] { ran = true; }, Qt::QueuedConnection);
+        while (!ran && calls < 5) {
+            ++calls;
+            host.doEvents();
+        }
+    };
+    form.tmrTick.enabled = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 1000));
+    EXPECT_LE(calls, 2);
 }
 
 TEST(QtHost, WaitBlocksWithoutRunningTimers) {
@@ -123,7 +143,7 @@ TEST(QtHost, MessageBoxIsModalOverTheFormWindow) {
 
 // A small dialog: 200 x 100 pixels at the design size, with an OK button that closes it.
 class AskForm : public Form {
-public:
+  public:
     AskForm(Host& host, const std::string& caption) : Form(host, "frmAsk", 3000, 1500) {
         root().caption = caption;
         btnOK.move(900, 900, 1200, 450);
@@ -136,7 +156,7 @@ public:
 FormWindow* TopModal() { return dynamic_cast<FormWindow*>(QApplication::activeModalWidget()); }
 
 class QtHostModal : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host.attach(mainWindow);
         mainWindow.setGeometry(100, 80, 600, 400);
@@ -354,10 +374,9 @@ TEST(QtHostSound, SoundsThatCannotPlayAreSkippedAtOnce) {
     std::ofstream(folder + "/broken.wav") << "RIFF, then nothing a player can use";
     std::filesystem::create_directory(folder + "/folder.wav");
     std::filesystem::resize_file(std::filesystem::path(folder + "/broken.wav"), 16);
-    {
-        std::ofstream(folder + "/huge.ogg");
-    }
-    std::filesystem::resize_file(std::filesystem::path(folder + "/huge.ogg"), std::uintmax_t{1} << 30);
+    { std::ofstream(folder + "/huge.ogg"); }
+    std::filesystem::resize_file(std::filesystem::path(folder + "/huge.ogg"),
+                                 std::uintmax_t{1} << 30);
     for (const char* name : {"broken.wav", "folder.wav", "missing.wav", "huge.ogg"}) {
         SCOPED_TRACE(name);
         const auto start = std::chrono::steady_clock::now();
@@ -379,7 +398,8 @@ namespace {
 TEST(QtHostSound, WavLengthFromItsHeader) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    auto wav = [&](const std::string& name, std::uint32_t byteRate, std::uint32_t dataBytes, bool extraChunk) {
+    auto wav = [&](const std::string& name, std::uint32_t byteRate, std::uint32_t dataBytes,
+                   bool extraChunk) {
         std::string bytes("RIFF\0\0\0\0WAVE", 12);
         auto u32 = [&](std::uint32_t v) {
             for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);

@@ -295,15 +295,12 @@ TEST_F(HitInput, ButtonsOfPartsStillToComeSaySo) {
     w.strProgramFolder = (folder.path() / "bin").string();  // no companion program there
     w.btnStats.onClick();
     w.btnSetting.onClick();
-    w.btnDirectInput.onClick();  // in the menu: the rankings
-    w.onDblClick();              // a double click on the menu stays quiet
     Start(game::G501, 2);
     w.settings.DIRECT_SIZE = 1;
     w.btnDirectInput.onClick();
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Sorry! Statistics is not ready.", "Statistics"},
         {"Sorry! Settings is not ready.", "Settings"},
-        {"Sorry! Ranking is not ready.", "Ranking"},
         {"Sorry! Direct Input is not ready.", "Direct Input"},
     };
     EXPECT_EQ(host.messageBoxes, expected);

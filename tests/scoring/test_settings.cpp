@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ProgramScope.h"
 #include "TempFolder.h"
@@ -14,7 +15,7 @@ namespace kalv::test {
 namespace {
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
     ProgramScope scope{folder.path()};
 
@@ -47,7 +48,8 @@ TEST_F(SettingsTest, ValuesDefaultsAndLimits) {
         // The program blocks for these times: the file gets the settings window's upper limits.
         {"BUTTON", "BUSYTIME=2147483647", busy, 20000},
         {"BUTTON", "BUSYTIME=20000", busy, 20000},
-        {"BUTTON", "SCANTIME=100000000000000000000", [](const Settings& s) { return s.SCANTIME; }, 10000},
+        {"BUTTON", "SCANTIME=100000000000000000000", [](const Settings& s) { return s.SCANTIME; },
+         10000},
         {"BUTTON", "REMOVETIME=10001", [](const Settings& s) { return s.REMOVETIME; }, 10000},
         {"BUTTON", "HOLDADDCHG=2", [](const Settings& s) { return s.HOLDADDCHG; }, 1},
         {"BUTTON", "SCRLK_LED=2", [](const Settings& s) { return s.SCRLK_LED; }, 0},
@@ -106,6 +108,9 @@ TEST_F(SettingsTest, DefaultNamesLoseQuotesAndBlanks) {
     folder.write("KALVENDO.ini", "[WINDOW]\r\nDEFNAME1= \"Anna\" \r\nDEFNAME2=  \r\n");
     EXPECT_EQ(ReadDefaultName(1), "Anna");
     EXPECT_EQ(ReadDefaultName(2), "PLAYER2");
+    const auto names = ReadDefaultNames();
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()),
+              (std::vector<std::string>{"Anna", "PLAYER2", "PLAYER3", "PLAYER4"}));
 }
 
 TEST_F(SettingsTest, GameMenuFromPositions) {

@@ -28,9 +28,11 @@ inline std::string SetValue(const std::string& ini, const std::string& key,
 }
 
 // The shipped settings for a test at a player's pace: one player, 301, half a second of busy
-// time after START and 100 ms of quiet before the next dart counts.
+// time after START and 100 ms of quiet before the next dart counts. Player 1 has a name, so a
+// finished leg enters the high scores without asking for one.
 inline std::string QuickGameSettings() {
     std::string ini = ReadFile(std::filesystem::path(KALVENDO_DATA_DIR) / "KALVENDO.ini");
+    ini = SetValue(ini, "DEFNAME1", "\"Tester\"");
     ini = SetValue(ini, "BUSYTIME", "500");
     ini = SetValue(ini, "SCANTIME", "100");
     ini = SetValue(ini, "LASTGAME", "05");

@@ -20,36 +20,48 @@ double TestHost::randomReal() {
     return r;
 }
 
+std::vector<TestHost::Armed>::const_iterator TestHost::find(const Timer* timer) const {
+    return std::find_if(timers_.begin(), timers_.end(),
+                        [timer](const Armed& a) { return a.timer == timer; });
+}
+
 void TestHost::timerChanged(Timer& timer) {
+    const auto found = timers_.begin() + (find(&timer) - timers_.cbegin());
     if (timer.enabled && timer.interval > 0) {
-        timers_[&timer] = Armed{&timer.form(), now_ + timer.interval, armOrder_++};
-    } else {
-        timers_.erase(&timer);
+        const Armed armed{&timer, &timer.form(), now_ + timer.interval, armOrder_++};
+        if (found != timers_.end()) {
+            *found = armed;
+        } else {
+            timers_.push_back(armed);
+        }
+    } else if (found != timers_.end()) {
+        timers_.erase(found);
     }
 }
 
 void TestHost::formDestroyed(const Form& form) {
-    std::erase_if(timers_, [&form](const auto& entry) { return entry.second.form == &form; });
+    std::erase_if(timers_, [&form](const Armed& armed) { return armed.form == &form; });
 }
 
-Timer* TestHost::nextDue(std::int64_t until) {
-    const Timer* best = nullptr;
-    for (const auto& [timer, armed] : timers_) {
+TestHost::Armed* TestHost::nextDue(std::int64_t until) {
+    Armed* best = nullptr;
+    for (Armed& armed : timers_) {
         if (armed.due > until) continue;
-        if (best == nullptr || armed.due < timers_.at(best).due ||
-            (armed.due == timers_.at(best).due && armed.order < timers_.at(best).order)) {
-            best = timer;
+        if (best == nullptr || armed.due < best->due ||
+            (armed.due == best->due && armed.order < best->order)) {
+            best = &armed;
         }
     }
-    return const_cast<Timer*>(best);
+    return best;
 }
 
 void TestHost::fireDue() {
-    while (Timer* timer = nextDue(now_)) {
-        Armed& armed = timers_.at(timer);
+    while (Armed* armed = nextDue(now_)) {
+        Timer* timer = armed->timer;
         // Like a window timer, a late one fires once and keeps its period from now.
-        armed.due = std::max(armed.due + timer->interval.get(), now_ + 1);
-        armed.order = armOrder_++;
+        armed->due = std::max(armed->due + timer->interval.get(), now_ + 1);
+        armed->order = armOrder_++;
+        // The callback may arm, disarm or destroy timers: `armed` is not used after it.
         if (timer->onTimer) timer->onTimer();
     }
 }
@@ -68,8 +80,8 @@ void TestHost::doEvents() {
 
 void TestHost::advance(std::int64_t ms) {
     const std::int64_t target = now_ + ms;
-    while (Timer* timer = nextDue(target)) {
-        now_ = std::max(now_, timers_.at(timer).due);
+    while (const Armed* armed = nextDue(target)) {
+        now_ = std::max(now_, armed->due);
         fireDue();
     }
     now_ = std::max(now_, target);
@@ -101,7 +113,8 @@ WindowHandle TestHost::findWindow(const std::string& caption) {
 }
 
 bool TestHost::postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) {
-    if (!window || window.id > windows_.size() || windows_[window.id - 1].first.empty()) return false;
+    if (!window || window.id > windows_.size() || windows_[window.id - 1].first.empty())
+        return false;
     const PostedMessage posted{message, wParam, lParam};
     windows_[window.id - 1].second.push_back(posted);
     if (onPosted) onPosted(windows_[window.id - 1].first, posted);
@@ -144,7 +157,7 @@ void TestHost::playSound(const std::string& path, bool wait) {
 namespace {
 
 class TestMovie : public MoviePlayer {
-public:
+  public:
     TestMovie(TestHost& host, std::string name, std::int64_t length)
         : host_(host), name_(std::move(name)), length_(length) {
         note("open " + name_);
@@ -152,8 +165,8 @@ public:
     ~TestMovie() override { note("close " + name_); }
     void showIn(MovieBox& box) override { note("show in " + box.name()); }
     void place(int x, int y, int width, int height) override {
-        note("place " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
-             std::to_string(height));
+        note("place " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
+             " " + std::to_string(height));
     }
     void play() override {
         note("play");
@@ -170,7 +183,7 @@ public:
         return std::min(length_, host_.nowMs() - startedAt_);
     }
 
-private:
+  private:
     void note(const std::string& call) { host_.movieCalls.push_back(call); }
 
     TestHost& host_;
@@ -187,7 +200,8 @@ std::unique_ptr<MoviePlayer> TestHost::openMovie(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     const std::string name = std::filesystem::path(path).filename().string();
     const auto length = movieLengthMs.find(name);
-    return std::make_unique<TestMovie>(*this, name, length == movieLengthMs.end() ? 0 : length->second);
+    return std::make_unique<TestMovie>(*this, name,
+                                       length == movieLengthMs.end() ? 0 : length->second);
 }
 
 void TestHost::startProgram(const std::string& path, const std::vector<std::string>& arguments) {

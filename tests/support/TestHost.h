@@ -27,7 +27,7 @@ struct PostedMessage {
 };
 
 class TestHost : public Host {
-public:
+  public:
     std::int64_t nowMs() override { return now_; }
     std::chrono::system_clock::time_point wallNow() override;
     // The scripted draws first, in order; then a generator of fixed seed.
@@ -67,7 +67,7 @@ public:
     // What another program does at a moment of the clock: run once the clock has reached it, in
     // a wait or an advance.
     void at(std::int64_t atMs, std::function<void()> action);
-    bool isArmed(const Timer& timer) const { return timers_.count(&timer) != 0; }
+    bool isArmed(const Timer& timer) const { return find(&timer) != timers_.end(); }
 
     // A window on the in-memory bus; what is posted to it is kept in order.
     void registerWindow(const std::string& caption);
@@ -105,21 +105,25 @@ public:
     std::map<std::string, std::int64_t> movieLengthMs;
     std::vector<std::string> movieCalls;
 
-private:
+  private:
     struct Armed {
+        Timer* timer;
         const Form* form;
         std::int64_t due;
         std::uint64_t order;
     };
     void fireDue();
-    Timer* nextDue(std::int64_t until);
+    // The armed timer due first by `until` (the one armed first among equals), or null.
+    Armed* nextDue(std::int64_t until);
+    std::vector<Armed>::const_iterator find(const Timer* timer) const;
     void runScheduled();
 
     std::int64_t now_ = 0;
     std::mt19937 random_{1};
     int eventDepth_ = 0;
     std::uint64_t armOrder_ = 0;
-    std::map<const Timer*, Armed> timers_;
+    // A form has a handful of timers, armed and disarmed many times a second: a plain list.
+    std::vector<Armed> timers_;
     std::multimap<std::int64_t, std::function<void()>> scheduled_;
     std::vector<std::pair<std::string, std::vector<PostedMessage>>> windows_;
 };

@@ -5,6 +5,7 @@
 #include "CountUpRules.h"
 #include "basBoardFigures.h"
 #include "basGames.h"
+#include "basHiScore.h"
 #include "basSoundAPI.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"
@@ -18,13 +19,20 @@ enum CountUpOption { kFatBull = 0, kLowScore = 1, kMultipleRandom = 2, kMultiple
 // The hints stand back from the board in a dark grey.
 constexpr Color kGuideColour = 0x00404040;
 
-CountUpRules ReadRules(const frmMainWindow& w) {
-    const bool countUp = w.g.iGameKind == game::CountUp;
+CountUpRules RulesOf(GameKind kind, const CheckedOptions& options) {
+    const bool countUp = kind == game::CountUp;
     return {.bEaglesEye = !countUp,
-            .bFatBull = w.chkOption[kFatBull].value,
-            .bLowScore = countUp && w.chkOption[kLowScore].value,
-            .bMultiple = countUp && w.chkOption[kMultiple].value,
-            .bMultipleRandom = countUp && w.chkOption[kMultipleRandom].value};
+            .bFatBull = options[kFatBull],
+            .bLowScore = countUp && options[kLowScore],
+            .bMultiple = countUp && options[kMultiple],
+            .bMultipleRandom = countUp && options[kMultipleRandom]};
+}
+
+CountUpRules ReadRules(const frmMainWindow& w) {
+    CheckedOptions options{};
+    for (int i = 0; i < kOptionBoxes; ++i)
+        options[static_cast<std::size_t>(i)] = w.chkOption[i].value;
+    return RulesOf(w.g.iGameKind, options);
 }
 
 std::string DrawOrder(frmMainWindow& w, int player) {
@@ -145,6 +153,7 @@ void EndCountUpGame(frmMainWindow& w, int player, int round, int, bool bByLimit)
         text += AwardSummaryText(g.awards, p, kResultPrefix);
         g.strResultText[p] = text;
     }
+    RefreshRanking(w, true, false);
     w.CommonGameEnd(winner, winner, "");
     ShowGuide(w, winner, 1);
 }
@@ -152,6 +161,21 @@ void EndCountUpGame(frmMainWindow& w, int player, int round, int, bool bByLimit)
 namespace {
 
 std::unique_ptr<GamePanel> MakeBoard(frmMainWindow& w) { return std::make_unique<CountUpBoard>(w); }
+
+RankingList RankSection(GameKind kind, const CheckedOptions& options) {
+    const CountUpRules rules = RulesOf(kind, options);
+    CountUpState s;
+    static_cast<CountUpRules&>(s) = rules;
+    const std::string code = CountUpGameCode(s);
+    return {.section = code,
+            .title = CountUpRankTitle(code),
+            .style = rules.bLowScore ? RankStyle::LowScore : RankStyle::Score};
+}
+
+RankValue RankOf(const GameState& g, int p) {
+    const CountUpRank rank = RankCountUp(g.strGameCode[p], g.iScore[p]);
+    return {.value = static_cast<std::int16_t>(rank.value), .bEntered = rank.bEntered};
+}
 
 }  // namespace
 
@@ -171,6 +195,8 @@ const GameFamily kCountUpFamily{
     .rivals = {{{kMultiple, kLowScore, kMultipleRandom}}},
     .bScoreInTurn = true,
     .makePanel = MakeBoard,
+    .rankSection = RankSection,
+    .rankValue = RankOf,
 };
 
 }  // namespace kalv

@@ -1,8 +1,10 @@
 #include "CricketRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
+#include "basIniFileAPI.h"
 #include "basSegment.h"
 #include "basSoundAPI.h"
 
@@ -232,6 +234,11 @@ int CricketWinner(const CricketState& c, const GameState& g) {
         if (g.iScore[p] == best && ClosedCount(c, p) == mostClosed) winner = p;
     }
     return winner;
+}
+
+std::int16_t CricketRankValue(double stats80) {
+    // Rounded, not cut: 2.3 * 100 is 229.99... in floating point and must rank as 230.
+    return static_cast<std::int16_t>(std::lround(ProfileNumber(FormatFixed(stats80, 1, 1, true)) * 100));
 }
 
 }  // namespace kalv

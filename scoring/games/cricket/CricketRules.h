@@ -52,5 +52,7 @@ void MoveCricketTurnOn(GameState& g, const CricketState& c);
 // The best score (highest, lowest in cut throat); on a tie the later player with the most
 // numbers closed.
 int CricketWinner(const CricketState& c, const GameState& g);
+// The ranking value of the 80% statistic: its one-decimal text as shown, in hundredths.
+std::int16_t CricketRankValue(double stats80);
 
 }  // namespace kalv

@@ -4,6 +4,7 @@
 
 #include "CricketAwards.h"
 #include "CricketBoard.h"
+#include "basHiScore.h"
 #include "basIniFileAPI.h"
 #include "basSegment.h"
 #include "basSoundAPI.h"
@@ -129,6 +130,7 @@ void EndCricket(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
         const int totalMarks = std::accumulate(c.iMarkTotals[p].begin(), c.iMarkTotals[p].end(), 0);
         const double perDart = darts == 0 ? 0.0 : static_cast<double>(totalMarks) / darts;
 
+        g.iRankValue[p] = CricketRankValue(g.fStats80[p]);
         g.strGameCode[p] = code;
         std::string text = name + (g.bHandicap ? " [Handycap]" : "") + "\r\n";
         text += w.PlayerResultLine(p, winner);
@@ -148,6 +150,7 @@ void EndCricket(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
         text += AwardSummaryText(g.awards, p, kResultPrefix);
         g.strResultText[p] = text;
     }
+    RefreshRanking(w, true, false);
     w.CommonGameEnd(winner, winner, "");
 }
 
@@ -167,6 +170,13 @@ bool OptionEnabled(int box, int players) {
     }
 }
 
+RankingList RankSection(GameKind, const CheckedOptions& options) {
+    if (options[kCutThroat]) return {"SCR_SC_", "   STANDARD (CUT THROAT) CRICKET RANKING", RankStyle::Stats};
+    return {"SCR_SN_", "   STANDARD (NORMAL) CRICKET RANKING", RankStyle::Stats};
+}
+
+RankValue RankOf(const GameState& g, int p) { return {.value = g.iRankValue[p], .bEntered = g.iRankValue[p] >= 150}; }
+
 std::unique_ptr<GamePanel> MakeBoard(frmMainWindow& w) { return std::make_unique<CricketBoard>(w); }
 
 }  // namespace
@@ -184,6 +194,8 @@ const GameFamily kCricketFamily{
     .iTitleBox = kCutThroat,
     .strBoxTitle = "  CUT THROAT CRICKET",
     .makePanel = MakeBoard,
+    .rankSection = RankSection,
+    .rankValue = RankOf,
 };
 
 }  // namespace kalv

@@ -3,6 +3,12 @@
 
 namespace kalv {
 
+namespace {
+
+RankingList RankSection(GameKind, const CheckedOptions&) { return {"CCU_S__", "   CRICKET COUNT UP RANKING"}; }
+
+}  // namespace
+
 extern const GameFamily kCricketCountUpFamily;
 const GameFamily kCricketCountUpFamily{
     .name = "cricketcountup",
@@ -10,6 +16,7 @@ const GameFamily kCricketCountUpFamily{
                   .strOptionCaption = {kUnusedOption, kUnusedOption, kUnusedOption, kUnusedOption, kUnusedOption,
                                        kUnusedOption},
                   .sheet = SheetStyle::Totals}},
+    .rankSection = RankSection,
 };
 
 }  // namespace kalv

@@ -3,6 +3,18 @@
 
 namespace kalv {
 
+namespace {
+
+enum HalfItOption { kMaster = 1, kGrandMaster = 2 };
+
+RankingList RankSection(GameKind, const CheckedOptions& options) {
+    if (options[kMaster]) return {"HLF_M__", "   MASTER HALF-IT RANKING"};
+    if (options[kGrandMaster]) return {"HLF_G__", "   GRAND MASTER HALF-IT RANKING"};
+    return {"HLF_S__", "   HALF-IT RANKING"};
+}
+
+}  // namespace
+
 extern const GameFamily kHalfItFamily;
 const GameFamily kHalfItFamily{
     .name = "halfit",
@@ -12,6 +24,7 @@ const GameFamily kHalfItFamily{
                   .sheet = SheetStyle::Totals}},
     .bRoundExtend = false,
     .rivals = {{{0, 1, 2}}},
+    .rankSection = RankSection,
 };
 
 }  // namespace kalv

@@ -4,6 +4,7 @@
 #include "ZeroOneRules.h"
 #include "basBoardFigures.h"
 #include "basGames.h"
+#include "basHiScore.h"
 #include "basIniFileAPI.h"
 #include "basSoundAPI.h"
 #include "frmMainWindow.h"
@@ -142,6 +143,7 @@ void EndZeroOne(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
             darts[p] = CountDarts(g, p, b - 1, 3);
         }
 
+        g.iRankValue[p] = static_cast<std::int16_t>(g.iScore[p] == 0 ? 1000 - darts[p] : 0);
         g.strGameCode[p] = ZeroOneGameCode(g, p);
         std::string text = ZeroOneGameName(g, p) + "\r\n";
         text += w.PlayerResultLine(p, winner);
@@ -160,10 +162,27 @@ void EndZeroOne(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
         g.strResultText[p] = text;
     }
 
+    RefreshRanking(w, true, false);
     w.CommonGameEnd(shown, winner, std::to_string(darts[shown]) + " DARTS");
 }
 
 namespace {
+
+RankingList RankSection(GameKind kind, const CheckedOptions& options) {
+    GameState g;
+    g.iGameKind = kind;
+    g.bFatBull = options[kFatBull];
+    g.bNoBull[1] = options[kNoBulls];
+    const char* bull = g.bFatBull ? " [FAT BULL]" : g.bNoBull[1] ? " [NO BULLS]" : " [BULL SEPARATE]";
+    return {.section = RankingSection(ZeroOneGameCode(g, 1)),
+            .title = "   ZERO ONE " + std::string(TrimSpaces(GameKindOf(kind).title)) + " RANKING" + bull,
+            .style = RankStyle::Darts};
+}
+
+// Only a player who finished on zero ranks, by the darts it took.
+RankValue RankOf(const GameState& g, int p) {
+    return {.value = g.iRankValue[p], .bEntered = g.iScore[p] == 0 && g.iRankValue[p] >= 1};
+}
 
 GameVariant Variant(GameKind kind) {
     return {.kind = kind,
@@ -182,6 +201,8 @@ const GameFamily kZeroOneFamily{
     .bScoreInTurn = true,
     .bRobo = true,
     .iRoboCheckedBox = kFatBull,
+    .rankSection = RankSection,
+    .rankValue = RankOf,
 };
 
 }  // namespace kalv

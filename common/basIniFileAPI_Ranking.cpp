@@ -1,0 +1,132 @@
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+#include "basIniFileAPI.h"
+#include "basRanking.h"
+
+namespace kalv {
+
+namespace {
+
+constexpr std::size_t kZeroOneSectionPrefix = 5;
+
+std::string Key(const char* name, int n) { return std::string(name) + "_" + TwoDigits(n); }
+
+std::int16_t ScoreValue(std::string_view text) {
+    return static_cast<std::int16_t>(std::clamp(ProfileInt(text), -32768, 32767));
+}
+
+std::string DateText(std::chrono::system_clock::time_point t) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d-%02d:%02d:%02d", (local.tm_year + 1900) % 10000,
+                  (local.tm_mon + 1) % 100, local.tm_mday % 100, local.tm_hour % 100,
+                  local.tm_min % 100, local.tm_sec % 100);
+    return buf;
+}
+
+bool IsZeroOneCode(std::string_view code) { return code.size() >= 3 && code.substr(1, 2) == "01"; }
+
+// "Bull[F]-In[S]-Out[D]" from the option characters of a zero-one code.
+std::string ZeroOneEtc(std::string_view code) {
+    const auto at = [&](std::size_t i) {
+        return i < code.size() ? std::string(1, code[i]) : std::string();
+    };
+    return "Bull[" + at(4) + "]-In[" + at(5) + "]-Out[" + at(6) + "]";
+}
+
+// A name is stored in quotes on one line: quotes and line breaks inside it cannot be kept.
+std::string StorableName(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        if (c != '"' && c != '\r' && c != '\n') out.push_back(c);
+    }
+    return out;
+}
+
+// Best first, equal values in the order they came; a hand-edited list out of order is put in
+// order again.
+void SortEntries(std::vector<RankingEntry>& entries) {
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const RankingEntry& a, const RankingEntry& b) { return a.iScore > b.iScore; });
+}
+
+// Equal values share the place of the first of them.
+void NumberPlaces(std::vector<RankingEntry>& entries) {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const bool tied = k > 0 && entries[k].iScore == entries[k - 1].iScore;
+        entries[k].iRank = tied ? entries[k - 1].iRank : static_cast<int>(k) + 1;
+    }
+}
+
+// Puts the stored list in order and the new entry behind the values it does not beat; returns
+// where it went.
+std::size_t PlaceNewEntry(std::vector<RankingEntry>& entries, RankingEntry entry) {
+    SortEntries(entries);
+    const auto at = std::find_if(entries.begin(), entries.end(),
+                                 [&](const RankingEntry& e) { return e.iScore < entry.iScore; });
+    const std::size_t index = static_cast<std::size_t>(at - entries.begin());
+    entries.insert(at, std::move(entry));
+    NumberPlaces(entries);
+    return index;
+}
+
+std::vector<RankingEntry> StoredEntries(std::string_view section) {
+    const auto loaded = LoadRanking(section);
+    return {loaded.begin(), loaded.end()};
+}
+
+}  // namespace
+
+std::string RankingSection(std::string_view code) {
+    if (IsZeroOneCode(code)) return std::string(code.substr(0, kZeroOneSectionPrefix)) + "__";
+    return std::string(code);
+}
+
+int GetRankPlace(std::string_view code, std::int16_t value) {
+    std::vector<RankingEntry> entries = StoredEntries(RankingSection(code));
+    const std::size_t at = PlaceNewEntry(entries, {.iScore = value});
+    return at < static_cast<std::size_t>(kRankingEntries) ? entries[at].iRank : 0;
+}
+
+void InsertRanking(std::string_view code, std::int16_t value, std::string_view name,
+                   std::chrono::system_clock::time_point now) {
+    const std::string section = RankingSection(code);
+    std::vector<RankingEntry> entries = StoredEntries(section);
+    PlaceNewEntry(entries, {.iScore = value,
+                            .strPlayer = StorableName(name),
+                            .strDate = DateText(now),
+                            .strEtc = IsZeroOneCode(code) ? ZeroOneEtc(code) : "---"});
+    std::vector<ProfileValue> values;
+    for (int n = 1; n <= kRankingEntries; ++n) {
+        const RankingEntry& e = entries[static_cast<std::size_t>(n - 1)];
+        if (e.iScore <= 0) break;
+        values.push_back({section, Key("SCORE", n), std::to_string(e.iScore)});
+        values.push_back({section, Key("PLAYER", n), "\"" + e.strPlayer + "\""});
+        values.push_back({section, Key("DATE", n), e.strDate});
+        values.push_back({section, Key("RANK", n), std::to_string(e.iRank)});
+        values.push_back({section, Key("ETC", n), e.strEtc});
+    }
+    WriteProfileValues(values, kRankingFile);
+}
+
+std::array<RankingEntry, kRankingEntries> LoadRanking(std::string_view section) {
+    std::array<RankingEntry, kRankingEntries> entries{};
+    for (int n = 1; n <= kRankingEntries; ++n) {
+        RankingEntry& e = entries[static_cast<std::size_t>(n - 1)];
+        e.iRank = ProfileInt(ReadProfileValue(section, Key("RANK", n), kRankingFile));
+        e.iScore = ScoreValue(ReadProfileValue(section, Key("SCORE", n), kRankingFile));
+        e.strPlayer = ReadProfileValue(section, Key("PLAYER", n), kRankingFile);
+        e.strDate = ReadProfileValue(section, Key("DATE", n), kRankingFile);
+        e.strEtc = ReadProfileValue(section, Key("ETC", n), kRankingFile);
+    }
+    return entries;
+}
+
+}  // namespace kalv

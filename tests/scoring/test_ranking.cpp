@@ -1,0 +1,270 @@
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "ProgramFiles.h"
+#include "basHiScore.h"
+#include "basIniFileAPI.h"
+#include "cricket/CricketRules.h"
+
+namespace kalv::test {
+namespace {
+
+TEST(RankingText, WidthCountsFullWidthCharactersAsTwo) {
+    struct Case {
+        const char* text;
+        int width;
+        const char* fitted;
+    };
+    const Case cases[] = {
+        {.text = "ABC", .width = 5, .fitted = "ABC  "},
+        {.text = "ABCDEFGHIJKLMNOP", .width = 14, .fitted = "ABCDEFGHIJKLMN"},
+        {.text = "山田太郎", .width = 10, .fitted = "山田太郎  "},
+        {.text = "山田太郎", .width = 7, .fitted = "山田太 "},  // the split fourth becomes a blank
+        {.text = "ｱｲｳ", .width = 3, .fitted = "ｱｲｳ"},           // half-width kana are one each
+        {.text = "", .width = 2, .fitted = "  "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitToWidth(c.text, c.width), c.fitted) << c.text;
+}
+
+TEST(RankingText, PlacesSayTheirSuffix) {
+    const std::vector<std::string> expected = {"1st",  "2nd",  "3rd",  "4th",  "10th",
+                                               "11st", "12nd", "13rd", "14th", "20th"};
+    const std::vector<int> places = {1, 2, 3, 4, 10, 11, 12, 13, 14, 20};
+    for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(PlaceText(places[i]), expected[i]);
+}
+
+TEST(RankingText, LinesPerStyle) {
+    struct Case {
+        RankStyle style;
+        std::int16_t score;
+        const char* etc;
+        const char* line;
+    };
+    const Case cases[] = {
+        {.style = RankStyle::Score,
+         .score = 812,
+         .etc = "---",
+         .line = "      2位  812 [ 山田           : 2024/05/01-20:15:00 ]"},
+        {.style = RankStyle::LowScore,
+         .score = 9650,
+         .etc = "---",
+         .line = "      2位  350 [ 山田           : 2024/05/01-20:15:00 ]"},
+        {.style = RankStyle::Darts,
+         .score = 982,
+         .etc = "Bull[F]-In[S]-Out[D]",
+         .line = "   2位 18 darts [ 山田           : 2024/05/01-20:15:00 ] Bull[F]-In[S]-Out[D]"},
+        {.style = RankStyle::Stats,
+         .score = 235,
+         .etc = "---",
+         .line = "   2位 stats 2.35 [ 山田           : 2024/05/01-20:15:00 ]"},
+    };
+    for (const Case& c : cases) {
+        std::array<RankingEntry, kRankingEntries> entries{};
+        entries[0] = {
+            .iRank = 1, .iScore = 9999, .strPlayer = "A", .strDate = "d", .strEtc = "---"};
+        entries[1] = {.iRank = 2,
+                      .iScore = c.score,
+                      .strPlayer = "山田",
+                      .strDate = "2024/05/01-20:15:00",
+                      .strEtc = c.etc};
+        entries[3] = {
+            .iRank = 4, .iScore = 5, .strPlayer = "after the end", .strDate = "", .strEtc = ""};
+        const std::string text =
+            RankingText({.section = "X", .title = "   TITLE", .style = c.style}, entries);
+        const std::string head = "\r\n   TITLE\r\n\r\n";
+        ASSERT_TRUE(text.starts_with(head)) << text;
+        const std::size_t second = text.find("\r\n", head.size()) + 2;
+        // The list ends at the first empty entry.
+        EXPECT_EQ(text.substr(second), std::string(c.line) + "\r\n");
+    }
+}
+
+TEST(RankingText, CricketValueIsTheShownStatisticInHundredths) {
+    struct Case {
+        double stats80;
+        int value;
+    };
+    const Case cases[] = {{2.3, 230}, {2.349, 230}, {2.36, 240}, {1.44, 140}, {0.0, 0}, {9.0, 900}};
+    for (const Case& c : cases) EXPECT_EQ(CricketRankValue(c.stats80), c.value) << c.stats80;
+}
+
+TEST(RankingRegistry, SectionAndTitleOfTheMenuChoice) {
+    struct Case {
+        GameKind kind;
+        std::vector<int> checked;
+        const char* section;
+        const char* title;
+    };
+    const Case cases[] = {
+        {game::G501, {0}, "501_F__", "   ZERO ONE 501 RANKING [FAT BULL]"},
+        {game::G1101, {5, 3}, "B01_N__", "   ZERO ONE 1101 RANKING [NO BULLS]"},
+        {game::G1501, {}, "F01_S__", "   ZERO ONE 1501 RANKING [BULL SEPARATE]"},
+        {game::Cricket, {0}, "SCR_SC_", "   STANDARD (CUT THROAT) CRICKET RANKING"},
+        {game::Cricket, {}, "SCR_SN_", "   STANDARD (NORMAL) CRICKET RANKING"},
+        {game::CountUp, {0, 1}, "CU__L__", "   LOWSCORE COUNT UP RANKING"},
+        {game::CountUp, {0, 5}, "CU__FM_", "   MULTIPLE COUNT UP RANKING"},
+        {game::CountUp, {2}, "CU__SM_", "   MULTIPLE COUNT UP [BULL SEPARATE] RANKING"},
+        {game::CountUp, {}, "CU__S__", "   COUNT UP [BULL SEPARATE] RANKING"},
+        {game::EaglesEye, {0}, "EE__F__", "   EAGLES EYE [FAT BULL] RANKING"},
+        {game::CricketCountUp, {}, "CCU_S__", "   CRICKET COUNT UP RANKING"},
+        {game::HalfIt, {2}, "HLF_G__", "   GRAND MASTER HALF-IT RANKING"},
+    };
+    for (const Case& c : cases) {
+        CheckedOptions options{};
+        for (int box : c.checked) options[static_cast<std::size_t>(box)] = true;
+        const GameFamily& family = FamilyOf(c.kind);
+        ASSERT_NE(family.rankSection, nullptr) << c.section;
+        const RankingList list = family.rankSection(c.kind, options);
+        EXPECT_EQ(list.section, c.section);
+        EXPECT_EQ(list.title, c.title);
+    }
+    for (GameKind kind :
+         {game::Rotation, game::RoundTheClock, game::ArrangeMania, game::BullShoot}) {
+        EXPECT_EQ(FamilyOf(kind).rankSection, nullptr) << kind;
+    }
+}
+
+class Ranking : public MainWindowTest {
+  protected:
+    // Player 1 finishes a 501 with its first dart, the others wait.
+    frmMainWindow& FinishOneDart(int players, std::initializer_list<Option> options = {}) {
+        frmMainWindow& w = Start(game::G501, players, options);
+        w.g.iScore[1] = 40;
+        Throw({"D20"});
+        EXPECT_TRUE(w.g.bGameOver);
+        return w;
+    }
+    std::string HiScore() const { return folder.read("HISCORE.ini"); }
+};
+
+TEST_F(Ranking, DefaultNamedWinnerIsAskedAndEntered) {
+    Activate();
+    WriteProfileValue("WINDOW", "PNAME01", "\"Hana\"");
+    std::vector<std::string> messages;
+    host.modalUser = [&](Form& form) {
+        auto& names = dynamic_cast<frmInputName&>(form);
+        messages.push_back(names.lblMessage.caption.get());
+        EXPECT_TRUE(names.cboPlayerName[1].enabled);
+        EXPECT_FALSE(names.cboPlayerName[2].enabled);
+        EXPECT_FALSE(names.btnSwap.visible);
+        names.Form_KeyUp(Keys().CodeOf(slot::Single(1)), 0);  // PLAYER1 -> Hana
+        names.Form_KeyUp(Keys().CodeOf(slot::CHG), 0);
+    };
+    frmMainWindow& w = FinishOneDart(2, {DoubleOut});
+    EXPECT_EQ(messages, (std::vector<std::string>{"HiScore!! [1st]  Input YourName"}));
+    EXPECT_EQ(w.strPlayerName[1], "Hana");
+    EXPECT_EQ(w.lblPlayerLabel[1].caption.get(), "Hana");
+    const auto entries = LoadRanking("501_S__");
+    EXPECT_EQ(entries[0].iScore, 999);
+    EXPECT_EQ(entries[0].strPlayer, "Hana");
+    EXPECT_EQ(entries[0].strEtc, "Bull[S]-In[S]-Out[D]");
+    EXPECT_EQ(entries[1].iScore, 0);  // the player left on 501 is not entered
+    EXPECT_FALSE(w.lblRanking.visible);
+
+    // START leaves the result for the list, the next START hides it with the new game.
+    host.advance(w.settings.BUSYTIME);
+    w.PressStart();
+    EXPECT_TRUE(w.lblRanking.visible);
+    EXPECT_NE(w.lblRanking.caption.get().find("   ZERO ONE 501 RANKING [BULL SEPARATE]"),
+              std::string::npos);
+    EXPECT_NE(w.lblRanking.caption.get().find("  1位  1 darts [ Hana           : "),
+              std::string::npos);
+    w.PressStart();
+    EXPECT_FALSE(w.lblRanking.visible);
+}
+
+TEST_F(Ranking, NamedPlayersAreNotAskedAndSkippedGamesEnterNothing) {
+    struct Case {
+        const char* name;
+        void (*prepare)(GameState&);
+        bool entered;
+    };
+    const Case cases[] = {
+        {.name = "named", .prepare = [](GameState&) {}, .entered = true},
+        {.name = "round count changed",
+         .prepare = [](GameState& g) { g.bRoundChanged = true; },
+         .entered = false},
+        {.name = "handicap", .prepare = [](GameState& g) { g.bHandicap = true; }, .entered = false},
+        {.name = "computer player",
+         .prepare = [](GameState& g) { g.iRoboSlot = 1; },
+         .entered = false},
+    };
+    Activate();
+    WriteProfileValue("WINDOW", "DEFNAME1", "\"Ken\"");
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder.path() / "HISCORE.ini");
+        frmMainWindow& w = Start(game::G501, 2);
+        c.prepare(w.g);
+        w.g.iScore[1] = 40;
+        Throw({"D20"});
+        EXPECT_TRUE(host.modalShown.empty()) << c.name;
+        EXPECT_EQ(LoadRanking("501_S__")[0].strPlayer, c.entered ? "Ken" : "") << c.name;
+        host.advance(w.settings.BUSYTIME);
+        w.PressStart();
+    }
+}
+
+TEST_F(Ranking, MenuShowsTheListOfItsChoiceAndToggles) {
+    frmMainWindow& w = Activate();
+    w.g.iGameKind = game::G501;
+    w.SelectGame(select::Redraw);
+    w.chkOption[FatBull].value = false;
+    w.onDblClick();
+    EXPECT_FALSE(w.lblRanking.visible);  // an empty list is never shown
+
+    InsertRanking("501_SSD", 985, "Mio", host.wallNow());
+    w.onDblClick();
+    ASSERT_TRUE(w.lblRanking.visible);
+    EXPECT_NE(w.lblRanking.caption.get().find("Mio"), std::string::npos);
+    w.onDblClick();  // a double click always shows the current list
+    EXPECT_TRUE(w.lblRanking.visible);
+    w.btnDirectInput.onClick();  // so does the hand-entry button in the menu
+    EXPECT_TRUE(w.lblRanking.visible);
+
+    w.lblRanking.onDblClick();
+    EXPECT_FALSE(w.lblRanking.visible);
+    EXPECT_EQ(w.lblRanking.caption.get(), "");
+
+    w.ToggleRanking();
+    EXPECT_TRUE(w.lblRanking.visible);
+    w.ToggleRanking();
+    EXPECT_FALSE(w.lblRanking.visible);
+
+    // Over a game without lists the label stays away.
+    w.g.iGameKind = game::Rotation;
+    w.SelectGame(select::Redraw);
+    w.onDblClick();
+    EXPECT_FALSE(w.lblRanking.visible);
+
+    // The label covers the middle of the menu in a fixed-pitch font, framed.
+    EXPECT_EQ(w.lblRanking.left.get(), 2363);
+    EXPECT_EQ(w.lblRanking.top.get(), 1152);
+    EXPECT_EQ(w.lblRanking.width.get(), 9984);
+    EXPECT_EQ(w.lblRanking.height.get(), 6912);
+    EXPECT_EQ(w.lblRanking.fontName.get(), "MS Gothic");
+    EXPECT_TRUE(w.lblRanking.border);
+}
+
+TEST_F(Ranking, LaterPlayersAreComparedWithTheListHoldingEarlierOnes) {
+    Activate();
+    WriteProfileValue("WINDOW", "DEFNAME1", "\"A\"");
+    WriteProfileValue("WINDOW", "DEFNAME2", "\"B\"");
+    frmMainWindow& w = Start(game::Cricket, 2);
+    // Both players' cricket values qualify; the end routine enters them in slot order.
+    w.g.iRankValue = {0, 250, 250};
+    w.g.strGameCode = {"", "SCR_SN_", "SCR_SN_"};
+    w.g.iPlayers = 2;
+    RefreshRanking(w, true, false);
+    const auto entries = LoadRanking("SCR_SN_");
+    EXPECT_EQ(entries[0].strPlayer, "A");
+    EXPECT_EQ(entries[1].strPlayer, "B");
+    EXPECT_EQ(entries[1].iRank, 1);
+
+    w.g.iRankValue = {0, 149, 0};
+    RefreshRanking(w, true, false);
+    EXPECT_EQ(LoadRanking("SCR_SN_")[2].iScore, 0);  // below 1.50 a cricket result is not ranked
+}
+
+}  // namespace
+}  // namespace kalv::test
