@@ -1,7 +1,9 @@
 #include <string>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "basIniFileAPI.h"
+#include "basRanking.h"
 #include "countup/CountUpBoard.h"
 
 namespace kalv::test {
@@ -263,6 +265,73 @@ TEST_F(CountUp, EaglesEyeScoresOnlyBulls) {
     w.PressStart();
     Start(game::CountUp, 1);
     EXPECT_TRUE(Board().lblPredictHeader[1].isShown());
+}
+
+// Each variant's finished games enter its own list, with its own value and threshold.
+TEST_F(CountUp, ResultsEnterTheListOfTheirVariant) {
+    struct Case {
+        GameKind kind;
+        std::vector<Option> options;
+        const char* darts[3];
+        const char* section;
+        int stored;  // 0: not entered
+        const char* line;
+    };
+    const Case cases[] = {
+        {game::CountUp,
+         {FatBull},
+         {"S20", "S20", "S20"},
+         "CU__F__",
+         480,
+         "     1位  480 [ Ken            : "},
+        {game::CountUp, {FatBull}, {"S01", "S01", "S01"}, "CU__F__", 480, nullptr},  // 24 is below
+                                                                                     // 300
+        {game::CountUp,
+         {LowScore},
+         {"S01", "S01", "S01"},
+         "CU__L__",
+         9976,
+         "     1位   24 [ Ken            : "},
+        {game::CountUp,
+         {Multiple2},
+         {"S20", "S20", "S20"},
+         "CU__SM_",
+         960,
+         "     1位  960 [ Ken            : "},
+        {game::EaglesEye,
+         {FatBull},
+         {"SBL", "DBL", "S20"},
+         "EE__F__",
+         800,
+         "     1位  800 [ Ken            : "},
+    };
+    Activate();
+    WriteProfileValue("WINDOW", "DEFNAME1", "\"Ken\"");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        for (Option o : {FatBull, LowScore, Multiple2, Multiple})
+            window->chkOption[o].value = false;
+        for (Option o : c.options) window->chkOption[o].value = true;
+        frmMainWindow& w = Start(c.kind, 1);
+        ThrowUntilOver(c.darts[0], c.darts[1], c.darts[2]);
+        EXPECT_TRUE(host.modalShown.empty());
+        const auto entries = LoadRanking(c.section);
+        EXPECT_EQ(entries[0].iScore, c.stored);
+        EXPECT_EQ(entries[1].iScore, 0);
+        // START leaves the result for the list of the game just played.
+        host.advance(w.settings.BUSYTIME);
+        w.PressStart();
+        if (c.line) {
+            EXPECT_TRUE(w.lblRanking.visible);
+            EXPECT_NE(w.lblRanking.caption.get().find(c.line), std::string::npos)
+                << w.lblRanking.caption.get();
+        }
+    }
+    const std::string date = LoadRanking("CU__F__")[0].strDate;
+    const std::string first =
+        "[CU__F__]\r\nSCORE_01= 480\r\nPLAYER_01= \"Ken\"\r\nDATE_01= " + date +
+        "\r\nRANK_01= 1\r\nETC_01= ---\r\n";
+    EXPECT_EQ(folder.read("HISCORE.ini").substr(0, first.size()), first);
 }
 
 TEST_F(CountUp, MenuKeepsTheThreeOptionsApart) {
