@@ -455,6 +455,20 @@ bool WriteProfileStrings(const fs::path& file, std::span<const ProfileEntry> ent
            storable.size() == entries.size();
 }
 
+bool ReplaceFileContent(const fs::path& file, std::string_view data) {
+    const fs::path target = Target(file);
+    FileBytes old;
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0) {
+        old.status = S_ISREG(info.st_mode) ? ReadStatus::kRead : ReadStatus::kRefused;
+        old.mode = info.st_mode & 07777;
+        old.owner = info.st_uid;
+    } else if (errno == ENOENT) {
+        old.status = ReadStatus::kMissing;
+    }
+    return MayReplace(old) && ReplaceFile(target, data, old);
+}
+
 void RemoveStaleTemporaries(const fs::path& folder) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {

@@ -45,6 +45,10 @@ struct ProfileEntry {
 // Entries that cannot be stored are left out; false when any was, or nothing was written.
 bool WriteProfileStrings(const std::filesystem::path& file, std::span<const ProfileEntry> entries);
 
+// The file's whole content replaced in one rename, as the profile writers do: afterwards the
+// file is the old one or the whole new one. False when nothing was written.
+bool ReplaceFileContent(const std::filesystem::path& file, std::string_view data);
+
 // Removes the temporary files that writers killed halfway left in the folder; those of live
 // processes stay.
 void RemoveStaleTemporaries(const std::filesystem::path& folder);

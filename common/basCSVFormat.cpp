@@ -1,6 +1,7 @@
 #include "basCSVFormat.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -210,6 +211,58 @@ StatsLogRead ReadStatsLog(const std::string& path,
     // A last line without its line break was cut off while being written.
     if (!Trimmed(pending).empty()) ++read.skipped;
     return read;
+}
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The text in one write, or the file back at its old length. The text may depend on the file
+// as found on the open descriptor: empty, and whether it ends with a line break.
+template <class Compose>
+bool AppendOnce(const std::string& path, Compose compose) {
+    // Not blocking: a pipe in the log's place must not stop the game.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char last = '\n';
+    if (ok && info.st_size > 0) {
+        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = reader >= 0 && ::pread(reader, &last, 1, info.st_size - 1) == 1;
+        if (reader >= 0) ::close(reader);
+    }
+    if (ok) {
+        const std::string text = compose(info.st_size == 0, last == '\n');
+        ssize_t written = 0;
+        do {
+            written = ::write(fd, text.data(), text.size());
+        } while (written < 0 && errno == EINTR);
+        ok = written == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+        if (!ok && written > 0) {
+            // A short write (disk full) would leave half a line for the next game to follow.
+            const int cut = ::ftruncate(fd, info.st_size);
+            static_cast<void>(cut);
+        }
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
+bool AppendStatsRows(const std::string& path, const std::vector<StatsRow>& rows) {
+    return AppendOnce(path, [&](bool empty, bool endsWithLineBreak) {
+        std::string text;
+        if (!endsWithLineBreak) text.append(kLineEnd);
+        if (empty) text.append(StatsHeaderLine()).append(kLineEnd);
+        for (const StatsRow& row : rows) text.append(StatsDataLine(row)).append(kLineEnd);
+        return text;
+    });
+}
+
+bool AppendWholeText(const std::string& path, std::string_view text) {
+    return AppendOnce(path, [&](bool, bool) { return std::string(text); });
 }
 
 }  // namespace kalv

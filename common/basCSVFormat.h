@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalv {
 
@@ -88,5 +89,16 @@ struct StatsLogRead {
 // else (a torn last line, a short line) is skipped and counted.
 StatsLogRead ReadStatsLog(const std::string& path,
                           const std::function<void(const StatsRow&)>& onRow);
+
+// Appends one game's rows to the log, each ended by CRLF, in a single write on a descriptor
+// opened for appending, then flushes them to the disk. A new or empty log gets the header line
+// first; a log whose last line lacks its line break (a writer that died halfway) gets one first,
+// so the torn line stays a line of its own. The log is never read. When the write fails the
+// log is cut back to its old length; false then.
+bool AppendStatsRows(const std::string& path, const std::vector<StatsRow>& rows);
+
+// Appends the text in a single write on a descriptor opened for appending, then flushes it to
+// the disk; cut back and false when it fails.
+bool AppendWholeText(const std::string& path, std::string_view text);
 
 }  // namespace kalv

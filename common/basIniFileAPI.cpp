@@ -134,4 +134,10 @@ std::string FormatFixed(double value, int width, int decimals, bool round, bool 
     return body;
 }
 
+std::string FormatPercent(int hits, int misses, int width, int decimals) {
+    const int thrown = hits + misses;
+    if (thrown <= 0) return "---";
+    return FormatFixed(static_cast<double>(hits) / thrown * 100.0, width, decimals, true) + "%";
+}
+
 }  // namespace kalv

@@ -34,9 +34,6 @@ struct ProfileValue {
 // Stores each value as WriteProfileValue does, all of them in one replace of the file.
 void WriteProfileValues(const std::vector<ProfileValue>& values, std::string_view file = "");
 
-// A number as fixed-width text: the whole part right-aligned in `width` characters (blanks, or
-// zeros with zeroPad; extra digits are cut on the left), then `decimals` digits. With `round`
-// half of the last digit is added before the digits are cut.
 // The leading number of a text, as settings values are read: blanks are skipped, "&H" and
 // "&O" start hex and octal numbers, anything else that is not a number reads as 0.
 double ProfileNumber(std::string_view text);
@@ -54,6 +51,13 @@ std::string_view TrimSpaces(std::string_view text);
 // A number as at least two digits with a leading zero ("06").
 std::string TwoDigits(int n);
 
+// A number as fixed-width text: the whole part right-aligned in `width` characters (blanks, or
+// zeros with zeroPad; extra digits are cut on the left), then `decimals` digits. With `round`
+// half of the last digit is added before the digits are cut.
 std::string FormatFixed(double value, int width, int decimals, bool round, bool zeroPad = false);
+
+// hits / (hits + misses) as a rounded percentage by FormatFixed, then "%"; "---" when nothing
+// was thrown.
+std::string FormatPercent(int hits, int misses, int width, int decimals);
 
 }  // namespace kalv

@@ -16,6 +16,15 @@ void GameState::ClearForNewGame() {
     awards = {};
     fStats80 = {};
     iRankValue = {};
+    fDoubles80 = {};
+    fTrios80 = {};
+    fStats100 = {};
+    fDoubles100 = {};
+    fTrios100 = {};
+    bStats80Done = false;
+    bStats100Done = false;
+    fAverage = {};
+    fPerDart = {};
 }
 
 }  // namespace kalv

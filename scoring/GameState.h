@@ -72,6 +72,19 @@ struct GameState {
     PerPlayer<double> fStats80{};
     // What each player's result ranks with in the high-score list, set by the end routine.
     PerPlayer<std::int16_t> iRankValue{};
+    // The head-to-head splits: doubles 1..2 (odd, even rounds), trios 1..3 (rounds 1, 4, 7, ...;
+    // 2, 5, 8, ...; 3, 6, 9, ...), at the 80% and the 100% point.
+    PerPlayer<std::array<double, 3>> fDoubles80{};
+    PerPlayer<std::array<double, 4>> fTrios80{};
+    PerPlayer<double> fStats100{};
+    PerPlayer<std::array<double, 3>> fDoubles100{};
+    PerPlayer<std::array<double, 4>> fTrios100{};
+    // Each set is taken once, at the first call whose trigger holds, and then frozen.
+    bool bStats80Done = false;
+    bool bStats100Done = false;
+    // The game's headline average as shown and ranked, and its figure per dart.
+    PerPlayer<double> fAverage{};
+    PerPlayer<double> fPerDart{};
 
     // Zeroes every per-player counter and the whole dart history for a new game.
     void ClearForNewGame();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "basCSVFormat.h"
 #include "basKeyStateAPI.h"
 #include "frmInputName.h"
 #include "frmMainWindow.h"
@@ -10,35 +11,6 @@
 namespace kalv {
 
 namespace {
-
-// East Asian wide and full-width characters, which the old code page stored in two bytes.
-bool IsWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-           (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-// The length in bytes of the UTF-8 character at the text's start and the character; a byte
-// that starts no well-formed character stands for itself.
-std::pair<std::size_t, char32_t> NextChar(std::string_view text) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = b(0);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    if (length <= 1 || length > text.size()) return {1, lead};
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((b(i) & 0xC0) != 0x80) return {1, lead};
-        c = (c << 6) | (b(i) & 0x3F);
-    }
-    return {length, c};
-}
 
 std::string RightAligned(long value, std::size_t width) {
     std::string text = std::to_string(value);
@@ -54,7 +26,7 @@ std::string Hundredths(int value) {
 
 std::string EntryLine(RankStyle style, const RankingEntry& e) {
     const std::string rank = RightAligned(e.iRank, 2) + "位 ";
-    const std::string player = " [ " + FitToWidth(e.strPlayer, kNameBytes) + " : " + e.strDate;
+    const std::string player = " [ " + FixWidthText(e.strPlayer, kNameBytes) + " : " + e.strDate;
     switch (style) {
         case RankStyle::Score:
             return "     " + rank + RightAligned(e.iScore, 4) + player + " ]";
@@ -98,21 +70,6 @@ void EnterResults(frmMainWindow& w) {
 }
 
 }  // namespace
-
-std::string FitToWidth(std::string_view text, int width) {
-    std::string out;
-    int used = 0;
-    while (!text.empty()) {
-        const auto [length, c] = NextChar(text);
-        const int w = IsWide(c) ? 2 : 1;
-        if (used + w > width) break;
-        out.append(text.substr(0, length));
-        used += w;
-        text.remove_prefix(length);
-    }
-    out.append(static_cast<std::size_t>(width - used), ' ');
-    return out;
-}
 
 std::string PlaceText(int place) {
     switch (place) {

@@ -13,10 +13,6 @@ namespace kalv {
 
 class frmMainWindow;
 
-// Exactly `width` bytes as the old code page counted them (a full-width character is two);
-// a full-width character that would be split becomes a blank.
-std::string FitToWidth(std::string_view text, int width);
-
 // The place as the high-score message says it: "1st" .. "4th", and "11st", "12nd", "13rd".
 std::string PlaceText(int place);
 

@@ -1,5 +1,6 @@
 #include "frmInputName.h"
 
+#include "basCSVFormat.h"
 #include "basHiScore.h"
 #include "basIniFileAPI.h"
 #include "basKeyStateAPI.h"
@@ -134,7 +135,7 @@ void frmInputName::LoadNameLists(bool bOpening) {
 }
 
 void frmInputName::AddSavedName() {
-    const std::string text(TrimSpaces(FitToWidth(txtInput.caption.get(), kNameBytes)));
+    const std::string text(TrimSpaces(FixWidthText(txtInput.caption.get(), kNameBytes)));
     txtInput.caption = text;
     if (text.empty()) return;
     for (int n = kFirstSavedSlot; n <= kNameSlots; ++n) {

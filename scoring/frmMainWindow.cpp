@@ -32,6 +32,7 @@ frmMainWindow::frmMainWindow(Host& host, Settings startupSettings, GameMenu game
     for (const GameFamily* family : GameFamilies()) {
         if (family->makePanel) panels_.emplace_back(family, family->makePanel(*this));
     }
+    statsPanel = std::make_unique<StatsPanel>(*this);
     LayoutEffects();
     LayoutRanking();
     WireEvents();
@@ -383,6 +384,7 @@ void frmMainWindow::HideMenuControls() {
 }
 
 void frmMainWindow::ShowBoard(bool visible) {
+    statsPanel->Hide();
     picBackFrame.visible = visible;
     fraOptions.visible = !visible;
     fraMenuSwitches.visible = !visible;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameState.h"
+#include "StatsPanel.h"
 #include "basAward.h"
 #include "basGameKind.h"
 #include "basGames.h"
@@ -151,6 +152,19 @@ public:
     frmInputName frmName{host()};
     // The high-score list of the menu's choice, over the menu.
     Label lblRanking{this, "lblRanking"};
+
+    // Records of the finished game: its result rows and the statistics panel with the view shown.
+    StatsTable strStatsData{};
+    // Built after the families' panels, so it shows over their controls.
+    std::unique_ptr<StatsPanel> statsPanel;
+    int iStatsView = 0;
+    // The rows: the common cells, then the family's (with its report texts).
+    void FillGameRecords(const GameEnd& end);
+    // The family's statistics panel: view 0 at the game end, the other by "Display SW".
+    void ShowStatsPanel(int view);
+    void btnDisplaySW_Click();
+    // tmp.txt, log.txt and, with writeCsv, STATS.csv; the end time is now.
+    void WriteGameRecords(bool writeCsv);
 
     // Game flow.
     void PressStart();

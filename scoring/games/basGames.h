@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "GameState.h"
 #include "basGameKind.h"
+#include "basRecords.h"
 
 namespace kalv {
 
@@ -20,14 +22,15 @@ struct GameRoutines {
     // on (not with bRetry); then the common turn start.
     void (*start)(frmMainWindow& w, bool bRetry) = nullptr;
     // One accepted dart: (code, player, round, dart 1..3).
-    void (*hit)(frmMainWindow& w, const std::string& code, int player, int round, int dart) = nullptr;
+    void (*hit)(frmMainWindow& w, const std::string& code, int player, int round,
+                int dart) = nullptr;
     // The game is over, won or by the round limit.
     void (*end)(frmMainWindow& w, int player, int round, int dart, bool bByLimit) = nullptr;
 };
 
 // A family's own controls on the board, registered with the main window under their names.
 class GamePanel {
-public:
+  public:
     virtual ~GamePanel() = default;
     // The board is shown for a game of this family (true) or of another one (false).
     virtual void Show(bool visible) = 0;
@@ -58,6 +61,43 @@ struct GameVariant {
 struct RivalGroup {
     std::vector<int> boxes{};
     bool bKeepOne = false;
+};
+
+// A game's end as its end routine found it, for the records.
+struct GameEnd {
+    int iLastPlayer = 0;  // who threw last
+    int iLastRound = 0;   // the round the game ended in
+    int iLastDart = 0;    // that player's darts in it
+    bool bByLimit = false;
+    int iWinner = 0;
+    PerPlayer<int> iDarts{};  // darts each player used, where the family counts them
+};
+
+// What the statistics panel shows at a game's end. The labels are multi-line texts.
+struct StatsPanelView {
+    std::string strTitle;
+    // The head-to-head frame: per player the name over "POSITION", the score, and the six values.
+    bool bHeadToHead = false;
+    // Row names left of the players' columns; empty for none.
+    std::string strFirstColumn;
+    PerPlayer<std::string> strAverage{};  // the name, a line break, the average (or "POSITION")
+    PerPlayer<std::string> strScore{};    // head-to-head: the player's score
+    PerPlayer<std::string> strDetail{};   // award summary, marks or the six values
+};
+
+// The records a family keeps of its games (see README.md).
+struct GameRecords {
+    // Fills the family's cells of each player's row in w.strStatsData and the player's report text
+    // g.strResultText; the common cells are filled before.
+    void (*fillRows)(frmMainWindow& w, const GameEnd& end) = nullptr;
+    // Each player's marks on 20..15 and the bull for the MARKS columns; null: all 0.
+    MarkTable (*marks)(frmMainWindow& w) = nullptr;
+    // The statistics panel at the game end (view 0) and by "Display SW" (view 1); null: none.
+    StatsPanelView (*statsPanel)(const frmMainWindow& w, int view) = nullptr;
+    // "Display SW" is offered in two-player games.
+    bool bDisplaySwitch = false;
+    // The common cells are filled even after a round correction.
+    bool bCommonCellsAlways = false;
 };
 
 inline constexpr const char* kRoundScoreHeader =
@@ -123,6 +163,7 @@ struct GameFamily {
     // A player's ranking value at the end of a game, from the state the end routine left;
     // null: the family's results are not ranked.
     RankValue (*rankValue)(const GameState& g, int player) = nullptr;
+    GameRecords records{};
 
     bool IsReady() const { return routines.start != nullptr; }
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ TEST(FixWidthText, PadsOrCutsCountingFullWidthAsTwo) {
         {.text = "", .width = 3, .expected = "   "},
         {.text = "501_FSD", .width = 7, .expected = "501_FSD"},
         {.text = "ARR_F12_", .width = 7, .expected = "ARR_F12"},
+        {.text = "ABCDEFGHIJKLMNOP", .width = 14, .expected = "ABCDEFGHIJKLMN"},
         // Eight full-width characters: the first seven fill the 14 bytes.
         {.text = "あいうえおかきく", .width = 14, .expected = "あいうえおかき"},
         // A letter and seven full-width characters: the cut splits the last one.
@@ -91,6 +94,73 @@ TEST(ReadStatsLog, AMissingLogIsNotOpened) {
     EXPECT_FALSE(read.opened);
     EXPECT_EQ(read.rows, 0);
     EXPECT_EQ(calls, 0);
+}
+
+// Appending never reads the log back: the rows go after whatever is there, on a line of their
+// own, and the reader finds every whole row of every game.
+TEST(AppendStatsRows, HeaderOnceRowsWithCrlfAndATornLineLeftOnItsOwn) {
+    struct Case {
+        const char* name;
+        std::string before;  // the log as found; "-" for no file
+        std::string expectedStart;
+        std::int64_t skipped;
+    };
+    const std::string header = StatsHeaderLine() + "\r\n";
+    const std::string old = RowLine("Old", "x") + "\r\n";
+    const Case cases[] = {
+        {.name = "no log yet", .before = "-", .expectedStart = header, .skipped = 0},
+        {.name = "an empty log", .before = "", .expectedStart = header, .skipped = 0},
+        {.name = "a log with rows",
+         .before = header + old,
+         .expectedStart = header + old,
+         .skipped = 0},
+        {.name = "a torn last line",
+         .before = header + old + RowLine("Torn", "y").substr(0, 40),
+         .expectedStart = header + old + RowLine("Torn", "y").substr(0, 40) + "\r\n",
+         .skipped = 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::string path = (folder.path() / "STATS.csv").string();
+        if (c.before != "-") folder.write("STATS.csv", c.before);
+
+        StatsRow anna;
+        anna[col::PLAYER_NAME] = "Anna";
+        StatsRow ben;
+        ben[col::PLAYER_NAME] = "Ben";
+        ASSERT_TRUE(AppendStatsRows(path, {anna, ben}));
+        ASSERT_TRUE(AppendStatsRows(path, {anna}));
+
+        const std::string rows = StatsDataLine(anna) + "\r\n" + StatsDataLine(ben) + "\r\n" +
+                                 StatsDataLine(anna) + "\r\n";
+        EXPECT_EQ(folder.read("STATS.csv"), c.expectedStart + rows);
+        std::vector<std::string> names;
+        const StatsLogRead read = ReadStatsLog(
+            path, [&](const StatsRow& row) { names.push_back(row[col::PLAYER_NAME]); });
+        EXPECT_EQ(read.skipped, c.skipped);
+        EXPECT_EQ(names.back(), "Anna");
+        EXPECT_EQ(names.size(), c.before.find("Old") != std::string::npos ? 4u : 3u);
+    }
+}
+
+TEST(AppendStatsRows, AFolderThatIsNotThereIsAFailureNotACrash) {
+    test::TempFolder folder;
+    EXPECT_FALSE(AppendStatsRows((folder.path() / "gone" / "STATS.csv").string(), {StatsRow{}}));
+    EXPECT_FALSE(AppendWholeText((folder.path() / "gone" / "log.txt").string(), "x"));
+    // A folder where the log should be is not a log, nor is a pipe nobody reads.
+    std::filesystem::create_directory(folder.path() / "STATS.csv");
+    EXPECT_FALSE(AppendStatsRows((folder.path() / "STATS.csv").string(), {StatsRow{}}));
+    ASSERT_EQ(mkfifo((folder.path() / "log.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(AppendWholeText((folder.path() / "log.txt").string(), "x"));
+}
+
+TEST(AppendWholeText, AppendsAsGiven) {
+    test::TempFolder folder;
+    const std::string path = (folder.path() / "log.txt").string();
+    ASSERT_TRUE(AppendWholeText(path, "one\r\n"));
+    ASSERT_TRUE(AppendWholeText(path, "two\r\n"));
+    EXPECT_EQ(folder.read("log.txt"), "one\r\ntwo\r\n");
 }
 
 }  // namespace

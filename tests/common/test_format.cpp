@@ -26,10 +26,37 @@ TEST(FormatFixed, WidthDecimalsRoundingAndPadding) {
         {-5.5, 3, 1, false, false, " -5.5"},
         {-5.5, 3, 1, false, true, "-05.5"},
         {975.0 / 8.0, 3, 2, true, false, "121.88"},  // half up, not a hundredth short
+        // 0.285 is held as a hair below it, so it rounds down.
+        {0.285, 1, 2, true, false, "0.28"},
+        {70.5, 3, 1, false, false, " 70.5"},
+        {1234.5, 3, 1, true, false, "234.5"},
+        {99.96, 2, 1, true, false, "00.0"},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, c.round, c.zeroPad), c.expected);
+    }
+}
+
+TEST(FormatPercent, RoundedPercentOrDashesWhenNothingWasThrown) {
+    struct Case {
+        int hits;
+        int misses;
+        int width;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {.hits = 0, .misses = 0, .width = 3, .decimals = 0, .expected = "---"},
+        {.hits = 1, .misses = 2, .width = 3, .decimals = 0, .expected = " 33%"},
+        {.hits = 2, .misses = 1, .width = 3, .decimals = 1, .expected = " 66.7%"},
+        {.hits = 5, .misses = 0, .width = 3, .decimals = 0, .expected = "100%"},
+        {.hits = 0, .misses = 7, .width = 3, .decimals = 1, .expected = "  0.0%"},
+        {.hits = 1, .misses = 7, .width = 3, .decimals = 0, .expected = " 13%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hits) + "/" + std::to_string(c.misses));
+        EXPECT_EQ(FormatPercent(c.hits, c.misses, c.width, c.decimals), c.expected);
     }
 }
 

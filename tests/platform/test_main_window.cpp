@@ -214,6 +214,56 @@ TEST_F(RenderedMainWindow, KeysOfTheShippedKeyMapPlayA301) {
     Shoot("result-301");
 }
 
+// The statistics panel over the result screen: the head-to-head frame of a two-player 501, its
+// other view, and a cricket's over the number board.
+TEST_F(RenderedMainWindow, StatisticsPanelsAtTheGameEnd) {
+    auto play = [&](const std::vector<std::vector<const char*>>& rounds) {
+        for (std::size_t i = 0; i < rounds.size(); ++i) {
+            for (const char* code : rounds[i]) {
+                form.DeliverHit(code);
+                host.advance(500);
+            }
+            if (i + 1 < rounds.size()) {
+                host.advance(form.settings.BUSYTIME);
+                form.PressStart();
+            }
+        }
+    };
+    form.PressStart();
+    play({{"T20", "T20", "T20"}, {"S01"}, {"T20", "T20", "T20"}, {"S05"}, {"T20", "T19", "D12"}});
+    ASSERT_TRUE(form.g.bGameOver);
+    EXPECT_TRUE(Shown(form.statsPanel->lblStatsDetail[2]));
+    Shoot("stats-501-head-to-head");
+    Click(form.statsPanel->btnDisplaySW);
+    EXPECT_FALSE(Shown(form.statsPanel->lblStatsScore[1]));
+    Shoot("stats-501-players");
+
+    host.advance(form.settings.BUSYTIME);
+    form.PressStart();
+    form.g.iGameKind = game::Cricket;
+    form.SelectGame(3);
+    host.advance(form.settings.BUSYTIME);
+    form.PressStart();
+    play({{"T20", "T19", "T18"}, {"S01"}, {"T17", "T16", "T15"}, {"S05"}, {"DBL", "SBL"}});
+    ASSERT_TRUE(form.g.bGameOver);
+    EXPECT_TRUE(Shown(form.statsPanel->lblStatsDetail[1]));
+    Shoot("stats-cricket-head-to-head");
+
+    // Four players of 501, every one with awards to list.
+    host.advance(form.settings.BUSYTIME);
+    form.PressStart();
+    form.g.iGameKind = game::G501;
+    form.SelectGame(3);
+    Click(form.optPlayers[4]);
+    host.advance(form.settings.BUSYTIME);
+    form.PressStart();
+    const std::vector<const char*> bed = {"T20", "T20", "T20"};
+    play({bed, bed, bed, bed, bed, bed, bed, bed, {"T20", "T19", "D12"}});
+    ASSERT_TRUE(form.g.bGameOver);
+    EXPECT_TRUE(Shown(form.statsPanel->lblStatsDetail[4]));
+    Shoot("stats-501-four-players");
+}
+
 TEST_F(RenderedMainWindow, MenuOfEveryGameIsTidy) {
     for (int position = 1; position <= GameMenu::kLast; ++position) {
         SCOPED_TRACE(form.lblGameType.caption.get());

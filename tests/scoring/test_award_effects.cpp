@@ -239,10 +239,11 @@ TEST_F(AwardEffects, CricketWhiteHorseAndTheMarksDisplay) {
     ExpectBoardIntact(w);
 
     FamilyOf(game::Cricket).routines.end(w, 2, 2, 3, true);
-    EXPECT_NE(
-        w.g.strResultText[1].find("  BULL=00\r\n      1  WHITE HORSE\r\n      1  9 COUNT\r\n"),
-        std::string::npos);
-    EXPECT_NE(w.g.strResultText[2].find("  BULL=00\r\n      1  9 COUNT\r\n"), std::string::npos);
+    EXPECT_NE(w.g.strResultText[1].find(
+                  "(100%STATS[Mark Per Dart])\r\n      1  WHITE HORSE\r\n      1  9 COUNT\r\n"),
+              std::string::npos);
+    EXPECT_NE(w.g.strResultText[2].find("(100%STATS[Mark Per Dart])\r\n      1  9 COUNT\r\n"),
+              std::string::npos);
 }
 
 TEST_F(AwardEffects, ShanghaiShowsFor700Ms) {

@@ -559,6 +559,7 @@ TEST_F(Cricket, WinnerResultTextAndDartsOfEveryPlayer) {
     EXPECT_TRUE(Has(one, "     AVERAGE MARK PER DART = 3.000 (100%STATS[Mark Per Dart])\r\n"));
     EXPECT_TRUE(Has(one,
                     " ROUND:01[T20,T20,T20]-9Mark\r\n"
+                    "\r\n"
                     "    20=09\r\n"
                     "    19=00\r\n"
                     "    18=00\r\n"

@@ -10,23 +10,6 @@
 namespace kalv::test {
 namespace {
 
-TEST(RankingText, WidthCountsFullWidthCharactersAsTwo) {
-    struct Case {
-        const char* text;
-        int width;
-        const char* fitted;
-    };
-    const Case cases[] = {
-        {.text = "ABC", .width = 5, .fitted = "ABC  "},
-        {.text = "ABCDEFGHIJKLMNOP", .width = 14, .fitted = "ABCDEFGHIJKLMN"},
-        {.text = "山田太郎", .width = 10, .fitted = "山田太郎  "},
-        {.text = "山田太郎", .width = 7, .fitted = "山田太 "},  // the split fourth becomes a blank
-        {.text = "ｱｲｳ", .width = 3, .fitted = "ｱｲｳ"},           // half-width kana are one each
-        {.text = "", .width = 2, .fitted = "  "},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FitToWidth(c.text, c.width), c.fitted) << c.text;
-}
-
 TEST(RankingText, PlacesSayTheirSuffix) {
     const std::vector<std::string> expected = {"1st",  "2nd",  "3rd",  "4th",  "10th",
                                                "11st", "12nd", "13rd", "14th", "20th"};

@@ -260,6 +260,7 @@ TEST_F(ZeroOne, FourPlayerGameThroughDeliverHit) {
               "ZERO ONE 501 [ BullSeparate ]\r\n"
               "Player:1 (PLAYER1) [WIN]\r\n"
               " SCORE:0\r\n"
+              " STATS:167.0 (80%STATS[Point Per Round])\r\n"
               "   AVE: 55.67 (100%STATS[Point Per Dart])\r\n"
               " DARTS:9\r\n"
               "  BUST:1\r\n"

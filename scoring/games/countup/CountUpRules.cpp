@@ -198,9 +198,18 @@ void CountBulls(CountUpState& s, const GameState& g, int rounds) {
     }
 }
 
+double CountUpAverage(const GameState& g, int p) {
+    // A game without its round count set is taken as the standard eight rounds.
+    const int rounds = g.iMaxRound == 0 ? kCountUpRounds : g.iMaxRound;
+    return static_cast<double>(g.iScore[p]) / rounds;
+}
+
+std::string CountUpAverageText(const GameState& g, int p) {
+    return FormatFixed(CountUpAverage(g, p), 3, 2, true);
+}
+
 std::string CountUpReportLines(const CountUpState& s, const GameState& g, int p, int rounds) {
-    const double average = g.iMaxRound == 0 ? 0.0 : static_cast<double>(g.iScore[p]) / g.iMaxRound;
-    std::string text = "   AVE:" + FormatFixed(average, 3, 2, true) + "\r\n";
+    std::string text = "   AVE:" + CountUpAverageText(g, p) + "\r\n";
     text += "S-BULL:" + std::to_string(s.iSBullCount[p]) + "\r\n";
     text += "D-BULL:" + std::to_string(s.iDBullCount[p]) + "\r\n";
     for (int r = 1; r <= rounds; ++r) {

@@ -93,6 +93,10 @@ std::string CountUpOrderText(const CountUpState& s, int p, int rounds);
 // Every player's outer and inner bulls of rounds 1..rounds.
 void CountBulls(CountUpState& s, const GameState& g, int rounds);
 
+// The player's points per round, and as the result log writes it (" 73.25").
+double CountUpAverage(const GameState& g, int p);
+std::string CountUpAverageText(const GameState& g, int p);
+
 // The family's lines of the player's report: the average per round, the bulls, the rounds.
 std::string CountUpReportLines(const CountUpState& s, const GameState& g, int p, int rounds);
 

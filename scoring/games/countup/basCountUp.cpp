@@ -3,10 +3,12 @@
 #include "CountUpAwards.h"
 #include "CountUpBoard.h"
 #include "CountUpRules.h"
+#include "StatsPanel.h"
 #include "basBoardFigures.h"
 #include "basGames.h"
 #include "basHiScore.h"
 #include "basSoundAPI.h"
+#include "basStats.h"
 #include "frmMainWindow.h"
 #include "host/Host.h"
 
@@ -132,7 +134,7 @@ void CountUpHit(frmMainWindow& w, const std::string& code, int p, int r, int d) 
     if (lastTurn) EndCountUpGame(w, p, r, d, false);
 }
 
-void EndCountUpGame(frmMainWindow& w, int player, int round, int, bool bByLimit) {
+void EndCountUpGame(frmMainWindow& w, int player, int round, int dart, bool bByLimit) {
     GameState& g = w.g;
     CountUpState& s = CountUpBoardOf(w).cup;
     // By the limit PLAYER CHANGE has stored and charged the last turn already.
@@ -141,24 +143,69 @@ void EndCountUpGame(frmMainWindow& w, int player, int round, int, bool bByLimit)
         ChargeLowScoreTurn(s, g, player, round);
         w.lblPlayerCount[player].caption = std::to_string(g.iScore[player]);
     }
-    const int rounds = g.iMaxRound;
-    CountBulls(s, g, rounds);
-    const int winner = CountUpWinner(s, g);
+    CountBulls(s, g, g.iMaxRound);
+    const GameEnd end{.iLastPlayer = player,
+                      .iLastRound = round,
+                      .iLastDart = dart,
+                      .bByLimit = bByLimit,
+                      .iWinner = CountUpWinner(s, g),
+                      .iDarts = {}};
     for (int p = 1; p <= g.iPlayers; ++p) {
         g.strGameCode[p] = CountUpGameCode(s);
-        std::string text = CountUpGameName(s) + "\r\n";
-        text += w.PlayerResultLine(p, winner);
-        text += " SCORE:" + std::to_string(g.iScore[p]) + "\r\n";
-        text += CountUpReportLines(s, g, p, rounds);
-        text += AwardSummaryText(g.awards, p, kResultPrefix);
-        g.strResultText[p] = text;
+        g.fAverage[p] = RoundedTo(CountUpAverage(g, p), 2);
     }
+    w.FillGameRecords(end);
+    w.CommonGameEnd(end.iWinner, end.iWinner, "");
+    ShowGuide(w, end.iWinner, 1);
+    w.ShowStatsPanel(0);
     RefreshRanking(w, true, false);
-    w.CommonGameEnd(winner, winner, "");
-    ShowGuide(w, winner, 1);
+    w.WriteGameRecords(true);
 }
 
 namespace {
+
+void FillRows(frmMainWindow& w, const GameEnd& end) {
+    GameState& g = w.g;
+    const CountUpState& s = CountUpBoardOf(w).cup;
+    for (int p = 1; p <= g.iPlayers; ++p) {
+        StatsRow& row = w.strStatsData[p];
+        row[col::GAME_KIND] = g.strGameCode[p];
+        row[col::GAME_NAME] = CountUpGameName(s);
+        row[col::PLAYER_WIN] = WinMark(p == end.iWinner);
+        row[col::SCORE] = std::to_string(g.iScore[p]);
+        row[col::SCOREAVG_80] = kUnused;
+        row[col::SCOREAVG_100] = CountUpAverageText(g, p);
+        row[col::MARKAVG_80] = kUnused;
+        row[col::MARKAVG_100] = kUnused;
+        row[col::ROUND] = std::to_string(end.iLastRound);
+        row[col::DARTS] = kUnused;
+        row[col::DARTS_HIT] = kUnused;
+        row[col::DARTS_LOST] = kUnused;
+        row[col::HITPER] = kUnused;
+        row[col::TEMP_01] = CountUpOrderText(s, p, g.iMaxRound);
+
+        std::string text = CountUpGameName(s) + "\r\n";
+        text += w.PlayerResultLine(p, end.iWinner);
+        text += " SCORE:" + std::to_string(g.iScore[p]) + "\r\n";
+        text += CountUpReportLines(s, g, p, end.iLastRound);
+        text += AwardSummaryText(g.awards, p, kResultPrefix);
+        g.strResultText[p] = text;
+    }
+}
+
+StatsPanelView Panel(const frmMainWindow& w, int) {
+    const GameState& g = w.g;
+    PerPlayer<double> averages{};
+    for (int p = 1; p <= g.iPlayers; ++p) averages[p] = CountUpAverage(g, p);
+    // Count-up has no head-to-head frame: always the view of each player's average.
+    StatsPanelView panel =
+        HeadToHeadOrAverages(w, 1, "AVERAGE POINTS PER ROUND", averages, 3, true);
+    if (w.settings.DISPBULLS) {
+        for (int p = 1; p <= g.iPlayers; ++p)
+            panel.strDetail[p] += "\r\n" + BullCountText(g, p, true);
+    }
+    return panel;
+}
 
 std::unique_ptr<GamePanel> MakeBoard(frmMainWindow& w) { return std::make_unique<CountUpBoard>(w); }
 
@@ -197,6 +244,7 @@ const GameFamily kCountUpFamily{
     .makePanel = MakeBoard,
     .rankSection = RankSection,
     .rankValue = RankOf,
+    .records = {.fillRows = FillRows, .statsPanel = Panel},
 };
 
 }  // namespace kalv

@@ -24,10 +24,6 @@ void AddMarks(CricketState& c, int p, int d, int index, int marks) {
         c.iDartMarks[static_cast<std::size_t>(d)][static_cast<std::size_t>(index)] + marks);
 }
 
-int ClosedCount(const CricketState& c, int p) {
-    return static_cast<int>(std::count_if(c.iMarks[p].begin(), c.iMarks[p].end(), IsClosedOrDead));
-}
-
 }  // namespace
 
 CricketRules MakeCricketRules(bool bCutThroatBox, bool bNoOverkillBox, bool bNotCloseBox, int players) {
@@ -87,6 +83,16 @@ bool CheckCricketWin(CricketState& c, const GameState& g, int p) {
         if (q != p && g.iScore[q] > g.iScore[p] && !c.bEliminated[q]) EliminatePlayer(c, g.iPlayers, q);
     }
     return false;
+}
+
+int ClosedNumbers(const CricketState& c, int p) {
+    return static_cast<int>(std::count_if(c.iMarks[p].begin(), c.iMarks[p].end(), IsClosedOrDead));
+}
+
+PerPlayer<int> ClosedNumbersOfAll(const CricketState& c, const GameState& g) {
+    PerPlayer<int> closed{};
+    for (int p = 1; p <= g.iPlayers; ++p) closed[p] = ClosedNumbers(c, p);
+    return closed;
 }
 
 void EliminatePlayer(CricketState& c, int players, int q) {
@@ -227,11 +233,11 @@ int CricketWinner(const CricketState& c, const GameState& g) {
     }
     int mostClosed = -1;
     for (int p = 1; p <= g.iPlayers; ++p) {
-        if (g.iScore[p] == best) mostClosed = std::max(mostClosed, ClosedCount(c, p));
+        if (g.iScore[p] == best) mostClosed = std::max(mostClosed, ClosedNumbers(c, p));
     }
     int winner = 1;
     for (int p = 1; p <= g.iPlayers; ++p) {
-        if (g.iScore[p] == best && ClosedCount(c, p) == mostClosed) winner = p;
+        if (g.iScore[p] == best && ClosedNumbers(c, p) == mostClosed) winner = p;
     }
     return winner;
 }

@@ -24,6 +24,10 @@ bool CheckAllClosed(CricketState& c, int players, int index, bool bKill);
 // Has the player won? In cut throat a player who closed everything knocks out every opponent
 // above him.
 bool CheckCricketWin(CricketState& c, const GameState& g, int player);
+// Numbers the player has closed (or that are dead), of the seven.
+int ClosedNumbers(const CricketState& c, int player);
+// ClosedNumbers of every player.
+PerPlayer<int> ClosedNumbersOfAll(const CricketState& c, const GameState& g);
 // The player is out: closed everywhere, and numbers closed by all die.
 void EliminatePlayer(CricketState& c, int players, int player);
 

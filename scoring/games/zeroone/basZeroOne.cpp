@@ -7,6 +7,7 @@
 #include "basHiScore.h"
 #include "basIniFileAPI.h"
 #include "basSoundAPI.h"
+#include "basStats.h"
 #include "frmMainWindow.h"
 
 namespace kalv {
@@ -40,7 +41,8 @@ void NewGame(frmMainWindow& w) {
     w.lblRound.visible = true;
     w.lblDart.visible = true;
     w.picBackFrame.backColor = colors::Black;
-    for (int p = 1; p <= kMaxPlayers; ++p) w.lblPlayerCount[p].caption = std::to_string(g.iDefScore);
+    for (int p = 1; p <= kMaxPlayers; ++p)
+        w.lblPlayerCount[p].caption = std::to_string(g.iDefScore);
     if (w.chkRoundExtend.value) w.ChooseRounds();
     w.lblScore.caption = "0";
     w.ShowBoard(true);
@@ -60,9 +62,10 @@ void ShowBust(frmMainWindow& w, int p, int r, const std::string& dartText) {
 void CheckRoundAward(frmMainWindow& w, int p, bool finished) {
     const GameState& g = w.g;
     if (const std::optional<AwardCall> call = ZeroOneAward(g.strDartCode, g.iDartPoints)) {
-        const AwardRound round{.also = AlsoCounted::Other,
-                               .iPoints = g.iDartPoints[1] + g.iDartPoints[2] + g.iDartPoints[3],
-                               .iDartPoints = {0, g.iDartPoints[1], g.iDartPoints[2], g.iDartPoints[3]}};
+        const AwardRound round{
+            .also = AlsoCounted::Other,
+            .iPoints = g.iDartPoints[1] + g.iDartPoints[2] + g.iDartPoints[3],
+            .iDartPoints = {0, g.iDartPoints[1], g.iDartPoints[2], g.iDartPoints[3]}};
         w.AnnounceAward(p, *call, g.bGameOver || finished ? w.settings.LASTROUND : true, round);
     }
     w.ShowShanghai();
@@ -80,6 +83,7 @@ void StartZeroOne(frmMainWindow& w, bool bRetry) {
     if (g.iCurPlayer != 0) {
         const int p = g.iCurPlayer;
         w.StoreCurrentRound(p, g.iRound);
+        Get01Stats(g, p, g.iRound, w.settings.STATSBUST, g.bGameOver);
         g.iRoundStartScore[p] = g.iScore[p];
         if (!bRetry && ++g.iCurPlayer > g.iPlayers) {
             g.iCurPlayer = 1;
@@ -101,7 +105,8 @@ void HitZeroOne(frmMainWindow& w, const std::string& code, int p, int r, int d) 
         ShowBust(w, p, r, dart.text);
         return;
     }
-    if (dart.sound != sound::None) PlaySoundSlot(w, SelectHitSound(w.sounds, dart.sound, dart.number));
+    if (dart.sound != sound::None)
+        PlaySoundSlot(w, SelectHitSound(w.sounds, dart.sound, dart.number));
 
     const bool lastTurn = p == g.iPlayers && r == g.iMaxRound;
     if (d == 3) {
@@ -126,33 +131,77 @@ void HitZeroOne(frmMainWindow& w, const std::string& code, int p, int r, int d) 
 void EndZeroOne(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
     GameState& g = w.g;
     w.StoreCurrentRound(a, b);
+    Get01Stats(g, a, b, w.settings.STATSBUST, true);
 
-    int winner = 1;
+    GameEnd end{.iLastPlayer = a,
+                .iLastRound = b,
+                .iLastDart = dart,
+                .bByLimit = bByLimit,
+                .iWinner = 1,
+                .iDarts = {}};
     for (int p = 2; p <= g.iPlayers; ++p) {
-        if (g.iScore[p] < g.iScore[winner]) winner = p;
+        if (g.iScore[p] < g.iScore[end.iWinner]) end.iWinner = p;
     }
-    const int shown = bByLimit ? winner : a;
-
-    PerPlayer<int> darts{};
     for (int p = 1; p <= g.iPlayers; ++p) {
         if (bByLimit || p < a) {
-            darts[p] = CountDarts(g, p, b, 3);
+            end.iDarts[p] = CountDarts(g, p, b, 3);
         } else if (p == a) {
-            darts[p] = CountDarts(g, p, b, dart);
+            end.iDarts[p] = CountDarts(g, p, b, dart);
         } else {
-            darts[p] = CountDarts(g, p, b - 1, 3);
+            end.iDarts[p] = CountDarts(g, p, b - 1, 3);
         }
-
-        g.iRankValue[p] = static_cast<std::int16_t>(g.iScore[p] == 0 ? 1000 - darts[p] : 0);
-        g.strGameCode[p] = ZeroOneGameCode(g, p);
-        std::string text = ZeroOneGameName(g, p) + "\r\n";
-        text += w.PlayerResultLine(p, winner);
-        text += " SCORE:" + std::to_string(g.iScore[p]) + "\r\n";
         // A player with no counted darts (every round a bust) has no average to divide out.
-        const double average =
-            darts[p] == 0 ? 0.0 : static_cast<double>(g.iDefScore - g.iScore[p]) / darts[p];
-        text += "   AVE:" + FormatFixed(average, 3, 2, true) + " (100%STATS[Point Per Dart])\r\n";
-        if (p == winner) text += " DARTS:" + std::to_string(darts[p]) + "\r\n";
+        g.fPerDart[p] = RoundedTo(
+            end.iDarts[p] == 0 ? 0.0
+                               : static_cast<double>(g.iDefScore - g.iScore[p]) / end.iDarts[p],
+            2);
+        g.fAverage[p] = CutTo(g.fStats80[p], 1);
+        g.iRankValue[p] = static_cast<std::int16_t>(g.iScore[p] == 0 ? 1000 - end.iDarts[p] : 0);
+    }
+    w.FillGameRecords(end);
+    const int shown = bByLimit ? end.iWinner : a;
+    w.CommonGameEnd(shown, end.iWinner, std::to_string(end.iDarts[shown]) + " DARTS");
+    w.ShowStatsPanel(0);
+    RefreshRanking(w, true, false);
+    w.WriteGameRecords(true);
+}
+
+namespace {
+
+constexpr int kStatsWidth = 3;
+
+void FillRows(frmMainWindow& w, const GameEnd& end) {
+    GameState& g = w.g;
+    const int b = end.iLastRound;
+    for (int p = 1; p <= g.iPlayers; ++p) {
+        const bool won = p == end.iWinner;
+        const std::string stats80 = FormatFixed(g.fStats80[p], kStatsWidth, 1, false);
+        const std::string perDart = FormatFixed(g.fPerDart[p], kStatsWidth, 2, true);
+        g.strGameCode[p] = ZeroOneGameCode(g, p);
+
+        StatsRow& row = w.strStatsData[p];
+        row[col::GAME_KIND] = g.strGameCode[p];
+        row[col::GAME_NAME] = ZeroOneGameName(g, p);
+        row[col::PLAYER_WIN] = WinMark(won);
+        row[col::SCORE] = std::to_string(g.iScore[p]);
+        row[col::SCOREAVG_80] = stats80;
+        row[col::SCOREAVG_100] = perDart;
+        row[col::MARKAVG_80] = kUnused;
+        row[col::MARKAVG_100] = kUnused;
+        row[col::ROUND] = std::to_string(b);
+        row[col::DARTS] = std::to_string(end.iDarts[p]) + (won ? "" : "#");
+        row[col::DARTS_HIT] = kUnused;
+        row[col::DARTS_LOST] = std::to_string(g.iBusts[p]) + "[BUST]";
+        row[col::HITPER] = kUnused;
+        if (g.iPlayers == 2) row[col::TEMP_02] = HeadToHeadCell(g, p, kStatsWidth);
+
+        std::string text = ZeroOneGameName(g, p) + "\r\n";
+        text += w.PlayerResultLine(p, end.iWinner);
+        text += " SCORE:" + std::to_string(g.iScore[p]) + "\r\n";
+        text += " STATS:" + stats80 + " (80%STATS[Point Per Round])\r\n";
+        if (g.iPlayers == 2) text += HeadToHeadReport(g, p, kStatsWidth);
+        text += "   AVE:" + perDart + " (100%STATS[Point Per Dart])\r\n";
+        if (won) text += " DARTS:" + std::to_string(end.iDarts[p]) + "\r\n";
         text += "  BUST:" + std::to_string(g.iBusts[p]) + "\r\n";
         for (int r = 1; r <= b; ++r) {
             text += " ROUND:" + TwoDigits(r) + "[" + g.strHistCode[p][r][1] + "," +
@@ -161,21 +210,34 @@ void EndZeroOne(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
         text += AwardSummaryText(g.awards, p, kResultPrefix);
         g.strResultText[p] = text;
     }
-
-    RefreshRanking(w, true, false);
-    w.CommonGameEnd(shown, winner, std::to_string(darts[shown]) + " DARTS");
 }
 
-namespace {
+StatsPanelView Panel(const frmMainWindow& w, int view) {
+    const GameState& g = w.g;
+    const bool hundred = w.settings.STATS100;
+    PerPlayer<double> averages{};
+    for (int p = 1; p <= g.iPlayers; ++p) averages[p] = hundred ? g.fPerDart[p] * 3 : g.fAverage[p];
+    StatsPanelView panel = HeadToHeadOrAverages(
+        w, view, hundred ? "AVERAGE POINTS PER ROUND(100%)" : "AVERAGE POINTS PER ROUND", averages,
+        kStatsWidth, true);
+    if (w.settings.DISPBULLS && !panel.bHeadToHead) {
+        for (int p = 1; p <= g.iPlayers; ++p)
+            panel.strDetail[p] += "\r\n" + BullCountText(g, p, true);
+    }
+    return panel;
+}
 
 RankingList RankSection(GameKind kind, const CheckedOptions& options) {
     GameState g;
     g.iGameKind = kind;
     g.bFatBull = options[kFatBull];
     g.bNoBull[1] = options[kNoBulls];
-    const char* bull = g.bFatBull ? " [FAT BULL]" : g.bNoBull[1] ? " [NO BULLS]" : " [BULL SEPARATE]";
+    const char* bull = g.bFatBull     ? " [FAT BULL]"
+                       : g.bNoBull[1] ? " [NO BULLS]"
+                                      : " [BULL SEPARATE]";
     return {.section = RankingSection(ZeroOneGameCode(g, 1)),
-            .title = "   ZERO ONE " + std::string(TrimSpaces(GameKindOf(kind).title)) + " RANKING" + bull,
+            .title = "   ZERO ONE " + std::string(TrimSpaces(GameKindOf(kind).title)) + " RANKING" +
+                     bull,
             .style = RankStyle::Darts};
 }
 
@@ -186,7 +248,8 @@ RankValue RankOf(const GameState& g, int p) {
 
 GameVariant Variant(GameKind kind) {
     return {.kind = kind,
-            .strOptionCaption = {"Fat Bull", "Double In", "Master In", "Double Out", "Master Out", "No Bulls"},
+            .strOptionCaption = {"Fat Bull", "Double In", "Master In", "Double Out", "Master Out",
+                                 "No Bulls"},
             .sheet = SheetStyle::Totals};
 }
 
@@ -203,6 +266,7 @@ const GameFamily kZeroOneFamily{
     .iRoboCheckedBox = kFatBull,
     .rankSection = RankSection,
     .rankValue = RankOf,
+    .records = {.fillRows = FillRows, .statsPanel = Panel, .bDisplaySwitch = true},
 };
 
 }  // namespace kalv
