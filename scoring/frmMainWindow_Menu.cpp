@@ -152,7 +152,6 @@ void frmMainWindow::RefreshVsRobo() {
     chkRobo.enabled = false;
     chkRobo.visible = false;
     chkRobo.value = false;
-    g.iRoboSlot = kNoRoboSlot;
 }
 
 void frmMainWindow::ApplyOptionStates() {
