@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "MainWindowFixture.h"
+#include "RecordsFixture.h"
+#include "StatsPanel.h"
+#include "basCSVFormat.h"
 #include "basIniFileAPI.h"
 #include "basRanking.h"
 #include "countup/CountUpBoard.h"
@@ -14,7 +16,7 @@ constexpr Option LowScore = static_cast<Option>(1);
 constexpr Option Multiple2 = static_cast<Option>(2);
 constexpr Option Multiple = static_cast<Option>(5);
 
-class CountUp : public MainWindowTest {
+class CountUp : public RecordsTest {
   protected:
     // The same three darts for every player until the game is over.
     void ThrowUntilOver(const char* a, const char* b, const char* c) {
@@ -91,6 +93,62 @@ TEST_F(CountUp, FatBullGameFromStartToReport) {
               "      1  TON 80\r\n"
               "      1  3 IN A BED\r\n"
               "      1  HIGH TON\r\n");
+}
+
+// Two named players of Multiple2 on the fat bull: the result log's rows with their drawn orders,
+// the report, the statistics panel and the shared high-score place, each compared whole.
+TEST_F(CountUp, Multiple2GameWritesItsRecords) {
+    folder.write("KALVENDO.ini", "[WINDOW]\r\nDEFNAME1=Ann\r\nDEFNAME2=Bob\r\n");
+    Make();
+    // Player 1 throws x3x1x2 every turn, player 2 x1x2x3.
+    for (int turn = 0; turn < 16; ++turn) host.randomDraws.push_back(turn % 2 == 0 ? 0.5 : 0.0);
+    frmMainWindow& w = Start(game::CountUp, 2, {FatBull, Multiple2});
+    // Whatever the order, three single 20s make 20 x (1 + 2 + 3).
+    for (int turn = 1; turn < 16; ++turn) {
+        Throw({"S20", "S20", "S20"});
+        Change();
+    }
+    Throw({"S20", "S20"});
+    w.DeliverHit("S20");
+    const std::string end = ClockNow();
+    ASSERT_TRUE(w.g.bGameOver);
+    EXPECT_TRUE(host.randomDraws.empty());
+    EXPECT_TRUE(host.modalShown.empty());
+    const std::string when = "2025/12/13 19:00:00 - " + end;
+
+    auto row = [&](int p, const std::string& name, const char* won, const std::string& order) {
+        std::string orders;
+        for (int r = 1; r <= 8; ++r) orders += (r > 1 ? "-" : "") + order;
+        return "202512131900" + std::to_string(p) + ", CU__FM_, MULTIPLE COUNTUP" +
+               std::string(34, ' ') + ", " + name + std::string(11, ' ') + ", " +
+               std::to_string(p) + ", 2, " + won + ", " + when + ", 960, 0, 120.00, 0, 0" +
+               Repeat("0", 7) + Repeat("0", 8) + ", 24, 0, 0, 8, 0, 0, 0, 0" +
+               Repeat("S20-S20-S20", 8) + Repeat("   -   -   ", 22) + Repeat("0", 12) +
+               ", ORDER:" + orders + ", , ";
+    };
+    EXPECT_EQ(folder.read("STATS.csv"), StatsHeaderLine() + "\r\n" + row(1, "Ann", "○", "x3x1x2") +
+                                            "\r\n" + row(2, "Bob", "×", "x1x2x3") + "\r\n");
+
+    std::string rounds;
+    for (int r = 1; r <= 8; ++r) rounds += " ROUND:0" + std::to_string(r) + "[S20,S20,S20]\r\n";
+    const std::string figures =
+        " SCORE:960\r\n   AVE:120.00\r\nS-BULL:0\r\nD-BULL:0\r\n" + rounds + "\r\n";
+    EXPECT_EQ(folder.read("tmp.txt"), std::string(50, '-') + "\r\n" + when +
+                                          "\r\nMULTIPLE COUNTUP\r\nPlayer:1 (Ann) [WIN]\r\n" +
+                                          figures + "MULTIPLE COUNTUP\r\nPlayer:2 (Bob)\r\n" +
+                                          figures);
+
+    EXPECT_EQ(w.statsPanel->lblStatsTitle.caption.get(), "AVERAGE POINTS PER ROUND");
+    EXPECT_EQ(w.statsPanel->lblStatsAverage[2].caption.get(), "Bob\r\n120.0");
+    EXPECT_FALSE(w.statsPanel->btnDisplaySW.visible);
+
+    // Equal totals share the first place; the earlier player stands first.
+    const std::string date = "2025/12/13-" + end;
+    EXPECT_EQ(folder.read("HISCORE.ini"),
+              "[CU__FM_]\r\nSCORE_01= 960\r\nPLAYER_01= \"Ann\"\r\nDATE_01= " + date +
+                  "\r\nRANK_01= 1\r\nETC_01= ---\r\nSCORE_02= 960\r\nPLAYER_02= "
+                  "\"Bob\"\r\nDATE_02= " +
+                  date + "\r\nRANK_02= 1\r\nETC_02= ---\r\n");
 }
 
 // LowScore: a miss costs 60, every dart left by PLAYER CHANGE too, and the lowest total wins.
