@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,10 @@
 
 namespace kalv::test {
 namespace {
+
+// The award columns of the result log: TON80, 3INTHEBLACK, HATTRICK, WHITEHORSE, 3INABED, HIGHTON.
+constexpr int kHatTrickColumn = col::TON80 + 2;
+constexpr int kHighTonColumn = col::TON80 + 5;
 
 // What the option slots mean in count-up.
 constexpr Option LowScore = static_cast<Option>(1);
@@ -26,6 +32,15 @@ class CountUp : public RecordsTest {
         }
     }
     CountUpBoard& Board() { return CountUpBoardOf(*window); }
+    // These cells of every row of the result log, joined by "|", one row a line.
+    std::string LogCells(std::initializer_list<int> columns) {
+        std::string text;
+        ReadStatsLog((folder.path() / "STATS.csv").string(), [&](const StatsRow& row) {
+            for (int c : columns) text += row[static_cast<std::size_t>(c)] + "|";
+            text += "\n";
+        });
+        return text;
+    }
     std::string Forecast() {
         return Board().lblPrediction[1].caption.get() + " / " +
                Board().lblPrediction[2].caption.get();
@@ -171,6 +186,11 @@ TEST_F(CountUp, LowScoreChargesMissesAndTheLowestWins) {
 
     EXPECT_EQ(w.g.iScore[1], 146);
     EXPECT_EQ(w.g.iScore[2], 86);
+    EXPECT_EQ(
+        LogCells({col::GAME_KIND, col::GAME_NAME, col::PLAYER_WIN, col::SCORE, col::SCOREAVG_100,
+                  col::SCORE_R01, kHatTrickColumn, kHighTonColumn, col::TEMP_01}),
+        "CU__L__|LOWSCORE COUNTUP|×|146|18.25|S05-T20-T20|7|7||\n"
+        "CU__L__|LOWSCORE COUNTUP|○|86|10.75|T20-S02-S03|7|7||\n");
     EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER2 WINS!!");
     EXPECT_EQ(w.g.strGameCode[2], "CU__L__");
     const std::string rounds2to8 =
@@ -218,6 +238,9 @@ TEST_F(CountUp, RoundExtendAndChangeAfterTheLastRound) {
     EXPECT_NE(text.find(" SCORE:130\r\n   AVE: 32.50\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" ROUND:04[S01,T20,T20]\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find(" ROUND:05"), std::string::npos) << text;
+    // A game of another round count is reported but not logged.
+    EXPECT_NE(folder.read("tmp.txt").find(text), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "STATS.csv"));
 
     // The next game offers the count chosen last, and the standard eight is no change.
     host.advance(w.settings.BUSYTIME);
@@ -308,6 +331,10 @@ TEST_F(CountUp, EaglesEyeScoresOnlyBulls) {
     ThrowUntilOver("DBL", "DBL", "DBL");
     EXPECT_EQ(w.g.iScore[1], 75 + 6 * 150);
     EXPECT_EQ(w.g.strGameCode[1], "EE__S__");
+    EXPECT_EQ(LogCells({col::GAME_KIND, col::GAME_NAME, col::SCORE, col::SCOREAVG_100,
+                        col::COUNT_T20, col::COUNT_DBULL, col::COUNT_SBULL, col::HIT_SINGLE,
+                        col::HIT_DOUBLE, col::ROUND}),
+              "EE__S__|EAGLE'S EYE|975|121.88|3|19|1|2|19|8|\n");
     // Three inner bulls: three in the black, a hat trick, a low ton and three in a bed.
     const std::string& text = w.g.strResultText[1];
     EXPECT_EQ(text.substr(0, text.find(" ROUND:")),
