@@ -299,8 +299,10 @@ TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
 
 // Count-up with its forecast, then a Multiple game with its guide.
 TEST_F(RenderedMainWindow, CountUpBoardsAreTidy) {
-    // Leaving a game for the menu is confirmed.
-    host.modalUser = [](Form& dialog) { static_cast<frmDialogBox&>(dialog).btnSelect_Click(0); };
+    // Leaving a game for the menu is confirmed; the high-score name window is closed as it is.
+    host.modalUser = [](Form& shown) {
+        if (auto* dialog = dynamic_cast<frmDialogBox*>(&shown)) dialog->btnSelect_Click(0);
+    };
     for (const bool multiple : {false, true}) {
         SCOPED_TRACE(multiple);
         host.advance(form.settings.BUSYTIME);
@@ -317,6 +319,18 @@ TEST_F(RenderedMainWindow, CountUpBoardsAreTidy) {
         EXPECT_EQ(Shown(form.lblShootAt), multiple);
         Shoot(multiple ? "count-up-multiple" : "count-up");
     }
+    // The rest of the game, to the result screen with its statistics panel.
+    form.DeliverHit("DBL");
+    host.advance(500);
+    while (!form.g.bGameOver) {
+        host.advance(form.settings.BUSYTIME);
+        form.PressStart();
+        for (const char* code : {"S20", "T05", "SBL"}) {
+            form.DeliverHit(code);
+            host.advance(500);
+        }
+    }
+    Shoot("count-up-result");
 }
 
 // The segment pad at each of its places, beside the boards of 501 and cricket: nothing of the
