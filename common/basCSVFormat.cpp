@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -165,29 +166,41 @@ bool SplitRow(std::string_view line, StatsRow& row) {
 
 }  // namespace
 
-StatsLogRead ReadStatsLog(const std::string& path,
-                          const std::function<void(const StatsRow&)>& onRow) {
+namespace {
+
+// The trimmed cell `column` of a line with exactly the log's columns; false for any other line.
+bool WholeRowCell(std::string_view line, int column, std::string_view& cell) {
+    // Counted into a byte-sized total per block so the compiler can do it many bytes at a time.
+    int commas = 0;
+    for (std::size_t i = 0; i < line.size(); i += 128) {
+        unsigned char block = 0;
+        const std::size_t end = std::min(line.size(), i + 128);
+        for (std::size_t j = i; j < end; ++j) block += line[j] == ',';
+        commas += block;
+    }
+    if (commas != kStatsColumns - 1) return false;
+    std::size_t start = 0;
+    for (int c = 0; c < column; ++c) start = line.find(',', start) + 1;
+    cell = Trimmed(line.substr(start, line.find(',', start) - start));
+    return true;
+}
+
+bool IsHeader(std::string_view line) {
+    return Trimmed(line).substr(0, StatsColumnNames()[col::REC_INDEX].size()) ==
+           StatsColumnNames()[col::REC_INDEX];
+}
+
+// One pass over the file's lines, each without its line break; a last line without one was cut
+// off while being written and is counted as skipped.
+template <class TakeLine>
+StatsLogRead ReadLogLines(const std::string& path, TakeLine takeLine,
+                          const std::function<void(std::int64_t)>& onBytes) {
     StatsLogRead read;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return read;
     read.opened = true;
-
-    StatsRow row;
     std::string pending;
-    const auto takeLine = [&](std::string_view line) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (Trimmed(line).empty()) return;
-        // A UTF-8 line is split where it lies; only an old CP932 line is decoded first.
-        const bool utf8 = IsUtf8Line(line);
-        const std::string decoded = utf8 ? std::string() : DecodeCp932(line);
-        if (SplitRow(utf8 ? line : std::string_view(decoded), row)) {
-            ++read.rows;
-            onRow(row);
-        } else if (Trimmed(row[0]) != StatsColumnNames()[col::REC_INDEX]) {
-            ++read.skipped;
-        }
-    };
-
+    std::int64_t total = 0;
     std::vector<char> buffer(1 << 20);
     while (true) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
@@ -197,20 +210,69 @@ StatsLogRead ReadStatsLog(const std::string& path,
         std::size_t newline;
         while ((newline = chunk.find('\n')) != std::string_view::npos) {
             if (pending.empty()) {
-                takeLine(chunk.substr(0, newline));
+                takeLine(chunk.substr(0, newline), read);
             } else {
                 pending.append(chunk.substr(0, newline));
-                takeLine(pending);
+                takeLine(std::string_view(pending), read);
                 pending.clear();
             }
             chunk.remove_prefix(newline + 1);
         }
         pending.append(chunk);
+        total += got;
+        if (onBytes) onBytes(total);
     }
     ::close(fd);
-    // A last line without its line break was cut off while being written.
     if (!Trimmed(pending).empty()) ++read.skipped;
     return read;
+}
+
+std::string_view WithoutCr(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+StatsLogRead ReadStatsLog(const std::string& path,
+                          const std::function<void(const StatsRow&)>& onRow) {
+    StatsRow row;
+    const auto takeLine = [&](std::string_view line, StatsLogRead& read) {
+        line = WithoutCr(line);
+        if (Trimmed(line).empty()) return;
+        // A UTF-8 line is split where it lies; only an old CP932 line is decoded first.
+        const bool utf8 = IsUtf8Line(line);
+        const std::string decoded = utf8 ? std::string() : DecodeCp932(line);
+        if (SplitRow(utf8 ? line : std::string_view(decoded), row)) {
+            ++read.rows;
+            onRow(row);
+        } else if (!IsHeader(line)) {
+            ++read.skipped;
+        }
+    };
+    return ReadLogLines(path, takeLine, {});
+}
+
+StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
+                            const std::function<void(const StatsRow&)>& onRow,
+                            const std::function<void(std::int64_t)>& onBytes) {
+    StatsRow row;
+    const std::string_view wanted = Trimmed(player);
+    const auto takeLine = [&](std::string_view line, StatsLogRead& read) {
+        line = WithoutCr(line);
+        if (Trimmed(line).empty()) return;
+        const bool utf8 = IsUtf8Line(line);
+        const std::string decoded = utf8 ? std::string() : DecodeCp932(line);
+        const std::string_view text = utf8 ? line : std::string_view(decoded);
+        std::string_view name;
+        if (!WholeRowCell(text, col::PLAYER_NAME, name)) {
+            if (!IsHeader(text)) ++read.skipped;
+            return;
+        }
+        ++read.rows;
+        if (name == wanted && SplitRow(text, row)) onRow(row);
+    };
+    return ReadLogLines(path, takeLine, onBytes);
 }
 
 namespace {

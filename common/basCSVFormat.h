@@ -80,7 +80,7 @@ std::string DecodeLogLine(std::string_view bytes);
 
 struct StatsLogRead {
     bool opened = false;
-    std::int64_t rows = 0;     // whole rows handed to the caller
+    std::int64_t rows = 0;     // whole rows in the log
     std::int64_t skipped = 0;  // lines that were not a whole row (the header is not counted)
 };
 
@@ -89,6 +89,13 @@ struct StatsLogRead {
 // else (a torn last line, a short line) is skipped and counted.
 StatsLogRead ReadStatsLog(const std::string& path,
                           const std::function<void(const StatsRow&)>& onRow);
+
+// The same read handing over only the rows whose PLAYER_NAME, trimmed, is `player`; the other
+// rows are checked for being whole but not split, which is most of a big log's cost. onBytes
+// hears after every block how many bytes of the file have been read.
+StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
+                            const std::function<void(const StatsRow&)>& onRow,
+                            const std::function<void(std::int64_t bytesRead)>& onBytes = {});
 
 // Appends one game's rows to the log, each ended by CRLF, in a single write on a descriptor
 // opened for appending, then flushes them to the disk. A new or empty log gets the header line

@@ -56,32 +56,25 @@ std::int64_t FileSize(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : 0;
 }
 
-// Reads the player's rows, handing each to keep; progress is told by the bytes of the rows
-// passed, which is near enough to the file's position for a progress bar.
+// Reads the player's rows, handing each to keep.
 TallyLoad ReadPlayer(const std::string& path, std::string_view player,
                      const std::function<void(double)>& onProgress,
                      const std::function<void(TallyLoad&, LogRow&&)>& keep) {
     TallyLoad load;
-    const std::string_view name = TrimSpaces(player);
     const double total = static_cast<double>(FileSize(path));
-    constexpr std::int64_t kProgressEvery = 4096;
-    double passed = 0;
-    const StatsLogRead read = ReadStatsLog(path, [&](const StatsRow& row) {
-        if (onProgress) {
-            // The blanks of the fixed-width cells and the separators are not in the cells.
-            passed += 2.0 * kStatsColumns + kGameNameWidth;
-            for (const std::string& cell : row) passed += static_cast<double>(cell.size());
-            if (++load.rows % kProgressEvery == 0 && total > 0)
-                onProgress(std::min(passed / total, 0.99));
-        } else {
-            ++load.rows;
-        }
-        if (row[col::PLAYER_NAME] != name) return;
-        const double marks = ProfileNumber(row[col::MARKAVG_100]) * 3;
-        keep(load,
-             LogRow(row, col::MARKAVG_100, marks == 0 ? std::string("0") : GeneralNumber(marks)));
-    });
+    const auto onBytes = [&](std::int64_t bytes) {
+        if (onProgress && total > 0) onProgress(std::min(static_cast<double>(bytes) / total, 0.99));
+    };
+    const StatsLogRead read = ReadStatsLogOf(
+        path, player,
+        [&](const StatsRow& row) {
+            const double marks = ProfileNumber(row[col::MARKAVG_100]) * 3;
+            keep(load, LogRow(row, col::MARKAVG_100,
+                              marks == 0 ? std::string("0") : GeneralNumber(marks)));
+        },
+        onBytes);
     load.opened = read.opened;
+    load.rows = read.rows;
     load.skipped = read.skipped;
     if (onProgress) onProgress(1.0);
     return load;

@@ -86,6 +86,27 @@ TEST(ReadStatsLog, ReadsWholeRowsOfEitherEncodingAndCountsBrokenLines) {
     EXPECT_EQ(lasts, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST(ReadStatsLog, OnePlayersRowsWithEveryLineStillChecked) {
+    test::TempFolder folder;
+    const std::string cp932Name = "\x8E\x52\x93\x63";  // "山田"
+    const std::string log = StatsHeaderLine() + "\r\n" + RowLine("Anna", "a") + "\r\n" +
+                            RowLine(" 山田 ", "b") + "\r\n" + RowLine(cp932Name, "c") + "\r\n" +
+                            "山田, too, short\r\n" + RowLine("山田太郎", "d") + "\r\n" +
+                            RowLine("山田", "e").substr(0, 60);
+    folder.write("STATS.csv", log);
+
+    std::vector<std::string> lasts;
+    std::int64_t bytes = 0;
+    const StatsLogRead read =
+        ReadStatsLogOf((folder.path() / "STATS.csv").string(), "山田",
+                       [&](const StatsRow& row) { lasts.push_back(row[col::TEMP_03]); },
+                       [&](std::int64_t read) { bytes = read; });
+    EXPECT_EQ(lasts, (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(read.rows, 4);     // every whole row, whoever played it
+    EXPECT_EQ(read.skipped, 2);  // the short line and the torn last line
+    EXPECT_EQ(bytes, static_cast<std::int64_t>(log.size()));
+}
+
 TEST(ReadStatsLog, AMissingLogIsNotOpened) {
     test::TempFolder folder;
     int calls = 0;
