@@ -104,14 +104,15 @@ std::string TwoDigits(int n) {
 }
 
 std::string FormatFixed(double value, int width, int decimals, bool round, bool zeroPad) {
-    const double scale = std::pow(10.0, decimals);
-    double v = std::fabs(value) * scale;
-    v = round ? v + 0.5 : std::floor(v);
-    v /= scale;
-    const double whole = std::floor(v);
-    const long long fraction = static_cast<long long>(std::floor((v - whole) * scale));
+    const double scaled = std::fabs(value) * std::pow(10.0, decimals);
+    // Whole part and fraction come from one whole number: dividing back by the scale in floating
+    // point could turn 121.88 into 121.87.
+    const long long units = static_cast<long long>(std::floor(round ? scaled + 0.5 : scaled));
+    const long long unit = static_cast<long long>(std::llround(std::pow(10.0, decimals)));
+    const long long whole = units / unit;
+    const long long fraction = units % unit;
 
-    std::string digits = std::to_string(static_cast<long long>(whole));
+    std::string digits = std::to_string(whole);
     const bool negative = value < 0 && (whole != 0 || fraction != 0);
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
     // With zeros the sign leads the field; with blanks it stands right before the digits.

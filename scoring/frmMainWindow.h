@@ -234,7 +234,8 @@ public:
     void SetScrollLamp(bool on);
     // The menu's background alternates between its two pictures, each with its sound.
     void SwitchMenuPicture();
-    // Round Extend: asks for the round count of the new game.
+    // Round Extend: asks for the round count of the new game; the count the start routine set
+    // is the standard.
     void ChooseRounds();
 
     bool IsHoldRunning() const { return tmrKeyJudge.enabled; }

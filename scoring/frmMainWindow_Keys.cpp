@@ -384,14 +384,19 @@ void frmMainWindow::SetScrollLamp(bool on) {
 
 void frmMainWindow::ChooseRounds() {
     const std::string key = "OPTION" + TwoDigits(g.iGameKind) + "X";
-    const int standard = GameKindOf(g.iGameKind).standardRounds;
+    // The count the game's start routine has just set.
+    const int standard = g.iMaxRound;
     const int remembered = ProfileInt(ReadProfileValue("GAMETYPE", key));
     const int current = remembered == 0 ? standard : remembered;
     ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ED);
-    frmDialog.SetupRoundDialog(SelectCaption, "4 ～ 30 ROUND", current, 30, 4);
+    const GameFamily& family = FamilyOf(g.iGameKind);
+    const int fewest = family.iFewestRounds;
+    const int most = family.iMostRounds;
+    frmDialog.SetupRoundDialog(SelectCaption, std::to_string(fewest) + " ～ " + std::to_string(most) + " ROUND",
+                               current, most, fewest);
     frmDialog.iDialogResult = current;
     const int r = frmDialog.ShowModal();
-    if (r > 3 && r < 31) {
+    if (r >= fewest && r <= most) {
         g.iMaxRound = static_cast<std::int16_t>(r);
         iExtendRounds = r;
         WriteProfileValue("GAMETYPE", key, std::to_string(r));

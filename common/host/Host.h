@@ -47,6 +47,8 @@ public:
     virtual std::int64_t nowMs() = 0;
     // Wall-clock date and time.
     virtual std::chrono::system_clock::time_point wallNow() = 0;
+    // The program's one random source: a uniform real in [0, 1).
+    virtual double randomReal() = 0;
 
     // A timer's enabled state or interval was set: (re)arm it from now, or stop it.
     virtual void timerChanged(Timer& timer) = 0;

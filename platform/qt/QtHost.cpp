@@ -82,6 +82,8 @@ std::int64_t QtHost::nowMs() {
 
 std::chrono::system_clock::time_point QtHost::wallNow() { return std::chrono::system_clock::now(); }
 
+double QtHost::randomReal() { return static_cast<double>(random_()) / 4294967296.0; }
+
 void QtHost::timerChanged(kalv::Timer& timer) {
     auto [it, created] = timers_.try_emplace(&timer);
     TimerSlot& slot = it->second;

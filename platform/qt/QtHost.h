@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,8 @@ class QtHost : public kalv::Host {
 
     std::int64_t nowMs() override;
     std::chrono::system_clock::time_point wallNow() override;
+    // Seeded from the clock when the host starts.
+    double randomReal() override;
     void timerChanged(kalv::Timer& timer) override;
     void formDestroyed(const kalv::Form& form) override;
     // Serves close requests: one that arrives on the bus ends the wait early.
@@ -96,6 +99,7 @@ class QtHost : public kalv::Host {
     bool freshCallback_ = false;
     QElapsedTimer callbackStart_;
     QPointer<QWidget> documentWindow_;
+    std::mt19937 random_{static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())};
 };
 
 }  // namespace kalv::qt

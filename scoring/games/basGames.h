@@ -135,6 +135,9 @@ struct GameFamily {
     // Null routines: the menu offers the game but says it is not ready.
     GameRoutines routines{};
     bool bRoundExtend = true;
+    // The round counts Round Extend offers.
+    int iFewestRounds = 4;
+    int iMostRounds = 30;
     std::vector<RivalGroup> rivals = {{{1, 2}}, {{3, 4}}, {{5, 0}}};
     // Boxes whose use depends on the number of players; null when only the captions decide.
     bool (*optionEnabled)(int box, int players) = nullptr;

@@ -25,7 +25,8 @@ TEST(FormatFixed, WidthDecimalsRoundingAndPadding) {
         {167.0 / 9.0, 3, 2, true, false, " 18.56"},
         {-5.5, 3, 1, false, false, " -5.5"},
         {-5.5, 3, 1, false, true, "-05.5"},
-        // On a rounding boundary the fraction digits are cut after the halving: one lower.
+        {975.0 / 8.0, 3, 2, true, false, "121.88"},  // half up, not a hundredth short
+        // 0.285 is held as a hair below it, so it rounds down.
         {0.285, 1, 2, true, false, "0.28"},
         {70.5, 3, 1, false, false, " 70.5"},
         {1234.5, 3, 1, true, false, "234.5"},

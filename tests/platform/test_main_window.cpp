@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
+#include "countup/CountUpBoard.h"
 #include "cricket/CricketBoard.h"
 #include "basRanking.h"
 #include "frmMainWindow.h"
@@ -294,6 +295,42 @@ TEST_F(RenderedMainWindow, CricketBoardsForTwoAndFourPlayers) {
         EXPECT_EQ(CricketBoardOf(form).fraTempMarks.left.get(), players == 2 ? 12120 : 120);
         ExpectTidyScreen(window, form);
     }
+}
+
+// Count-up with its forecast, then a Multiple game with its guide.
+TEST_F(RenderedMainWindow, CountUpBoardsAreTidy) {
+    // Leaving a game for the menu is confirmed; the high-score name window is closed as it is.
+    host.modalUser = [](Form& shown) {
+        if (auto* dialog = dynamic_cast<frmDialogBox*>(&shown)) dialog->btnSelect_Click(0);
+    };
+    for (const bool multiple : {false, true}) {
+        SCOPED_TRACE(multiple);
+        host.advance(form.settings.BUSYTIME);
+        if (form.g.iCurPlayer != 0) form.btnMenu_Click();
+        form.g.iGameKind = game::CountUp;
+        form.SelectGame(3);
+        form.chkOption[5].value = multiple;
+        host.advance(form.settings.BUSYTIME);
+        QTest::keyClick(&window, Qt::Key_Return);
+        ASSERT_EQ(form.g.iCurPlayer, 1);
+        Dart(Qt::Key_Backslash);  // T20
+        Dart(Qt::Key_Minus);      // outer bull
+        EXPECT_TRUE(Shown(CountUpBoardOf(form).lblPredictHeader[1]));
+        EXPECT_EQ(Shown(form.lblShootAt), multiple);
+        Shoot(multiple ? "count-up-multiple" : "count-up");
+    }
+    // The rest of the game, to the result screen with its statistics panel.
+    form.DeliverHit("DBL");
+    host.advance(500);
+    while (!form.g.bGameOver) {
+        host.advance(form.settings.BUSYTIME);
+        form.PressStart();
+        for (const char* code : {"S20", "T05", "SBL"}) {
+            form.DeliverHit(code);
+            host.advance(500);
+        }
+    }
+    Shoot("count-up-result");
 }
 
 // The segment pad at each of its places, beside the boards of 501 and cricket: nothing of the

@@ -194,9 +194,9 @@ TEST_F(GameFlow, ResultScreenLeftByStartThenNewGame) {
 }
 
 TEST_F(GameFlow, GameWithoutRoutinesIsNotReady) {
-    frmMainWindow& w = Start(game::CountUp, 2);
+    frmMainWindow& w = Start(game::CricketCountUp, 2);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].first, "Sorry!   COUNT-UP is not ready.");
+    EXPECT_EQ(host.messageBoxes[0].first, "Sorry!   CRICKET COUNT-UP is not ready.");
     EXPECT_EQ(host.messageBoxes[0].second, "GAME TYPE");
     EXPECT_EQ(w.g.iCurPlayer, 0);
     host.advance(4000);

@@ -1,9 +1,7 @@
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
-#include "MainWindowFixture.h"
+#include "RecordsFixture.h"
 #include "basRecords.h"
 
 namespace kalv::test {
@@ -13,31 +11,9 @@ bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string Repeat(const std::string& cell, int times) {
-    std::string cells;
-    for (int i = 0; i < times; ++i) cells += ", " + cell;
-    return cells;
-}
-
 // The records' times are local: the tests read them in UTC.
-class Records : public MainWindowTest {
+class Records : public RecordsTest {
   protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        savedTz_ = tz ? tz : "";
-        hadTz_ = tz != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (hadTz_) {
-            setenv("TZ", savedTz_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
     // Two players of 501: player 1 checks out with the ninth dart, player 2 throws six single 1s.
     frmMainWindow& PlayNineDarter(Settings settings = {}) {
         frmMainWindow& w = Make(settings);
@@ -53,20 +29,7 @@ class Records : public MainWindowTest {
         return w;
     }
 
-    // The virtual clock's time of day, the test host's day starting at 19:00.
-    std::string ClockNow() {
-        const std::int64_t s = host.nowMs() / 1000;
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(19 + s / 3600),
-                      static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
-        return text;
-    }
-
     void WriteSettings(const std::string& text) { folder.write("KALVENDO.ini", text); }
-
-  private:
-    std::string savedTz_;
-    bool hadTz_ = false;
 };
 
 // Eight full-width characters: the log keeps seven of them, the report the whole name.

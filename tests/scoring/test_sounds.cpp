@@ -37,10 +37,12 @@ protected:
 constexpr const char* kHitSounds =
     "[SOUND]\r\nSTART=start.wav\r\nCHG=chg.wav\r\nBULL=bull.wav\r\nINBULL=inbull.wav\r\n"
     "CUP_TRIPLE=cup-t.wav\r\nCUP_DOUBLE=cup-d.wav\r\nCUP_SINGLE=cup-s.wav\r\n"
-    "CRI_TRIPLE=cri-t.wav\r\nCRI_DOUBLE=cri-d.wav\r\nCRI_SINGLE=cri-s.wav\r\nCRI_MISS=cri-miss.wav\r\n";
+    "CRI_TRIPLE=cri-t.wav\r\nCRI_DOUBLE=cri-d.wav\r\nCRI_SINGLE=cri-s.wav\r\nCRI_MISS=cri-miss.wav\r\n"
+    "EAG_MISS=eag-miss.wav\r\n";
 const std::vector<std::string> kHitFiles = {"start.wav", "chg.wav",   "bull.wav",  "inbull.wav",
                                             "cup-t.wav", "cup-d.wav", "cup-s.wav", "cri-t.wav",
-                                            "cri-d.wav", "cri-s.wav", "cri-miss.wav", "tri20.wav"};
+                                            "cri-d.wav", "cri-s.wav", "cri-miss.wav", "tri20.wav",
+                                            "eag-miss.wav"};
 
 struct HitSoundCase {
     const char* name;
@@ -68,6 +70,10 @@ TEST_F(Sounds, EachDartPlaysItsSound) {
          .darts = {"T20", "   ", "S14"}, .expected = {"cri-t.wav", "cri-miss.wav", "cri-s.wav"}},
         {.name = "cricket bulls", .kind = game::Cricket, .darts = {"SBL", "DBL"},
          .expected = {"bull.wav", "inbull.wav"}},
+        {.name = "count-up: its hit sounds, and a miss", .kind = game::CountUp, .darts = {"T20", "   ", "DBL"},
+         .expected = {"cup-t.wav", "eag-miss.wav", "inbull.wav"}},
+        {.name = "Eagle's Eye: a number is a miss", .kind = game::EaglesEye, .darts = {"T20", "SBL", "   "},
+         .expected = {"eag-miss.wav", "bull.wav", "eag-miss.wav"}},
     };
     for (const HitSoundCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,13 @@ std::chrono::system_clock::time_point TestHost::wallNow() {
            std::chrono::milliseconds(now_);
 }
 
+double TestHost::randomReal() {
+    if (randomDraws.empty()) return static_cast<double>(random_()) / 4294967296.0;
+    const double r = randomDraws.front();
+    randomDraws.pop_front();
+    return r;
+}
+
 std::vector<TestHost::Armed>::const_iterator TestHost::find(const Timer* timer) const {
     return std::find_if(timers_.begin(), timers_.end(),
                         [timer](const Armed& a) { return a.timer == timer; });

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class TestHost : public Host {
   public:
     std::int64_t nowMs() override { return now_; }
     std::chrono::system_clock::time_point wallNow() override;
+    // The scripted draws first, in order; then a generator of fixed seed.
+    double randomReal() override;
     void timerChanged(Timer& timer) override;
     void formDestroyed(const Form& form) override;
     void wait(int ms) override;
@@ -72,6 +75,9 @@ class TestHost : public Host {
     // The key codes of the key-up messages posted to a window (one per posted key).
     std::vector<int> keysPosted(const std::string& caption) const;
 
+    // What the next random draws return, each in [0, 1).
+    std::deque<double> randomDraws;
+
     // Input that arrives while the program runs: each doEvents delivers the next one.
     std::deque<std::function<void()>> queuedInput;
     // How deep doEvents has nested, at most, so far.
@@ -113,6 +119,7 @@ class TestHost : public Host {
     void runScheduled();
 
     std::int64_t now_ = 0;
+    std::mt19937 random_{1};
     int eventDepth_ = 0;
     std::uint64_t armOrder_ = 0;
     // A form has a handful of timers, armed and disarmed many times a second: a plain list.

@@ -2,6 +2,7 @@
 
 #include "ZeroOneAwards.h"
 #include "ZeroOneRules.h"
+#include "basBoardFigures.h"
 #include "basGames.h"
 #include "basHiScore.h"
 #include "basIniFileAPI.h"
@@ -98,12 +99,7 @@ void HitZeroOne(frmMainWindow& w, const std::string& code, int p, int r, int d) 
     GameState& g = w.g;
     const ZeroOneDart dart = ThrowZeroOneDart(g, p, r, d, code, w.settings.INBULLSOUND);
 
-    w.lblCount[d].caption = dart.text;
-    w.lblScore.caption = std::to_string(g.iScore[p]);
-    w.lblPlayerCount[p].caption = std::to_string(g.iScore[p]);
-    w.lblRoundScore.caption = std::to_string(g.iRoundScore[p][r]);
-    w.lblDart.caption = std::to_string(d);
-    w.ShowScoreSheet(p, r, d, false);
+    ShowDartFigures(w, p, r, d, dart.text);
 
     if (dart.bBust) {
         ShowBust(w, p, r, dart.text);
