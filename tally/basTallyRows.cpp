@@ -1,26 +1,61 @@
 #include "basTallyRows.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "basIniFileAPI.h"
 
 namespace kalv {
 
-LogRow::LogRow(const StatsRow& row, int column, std::string_view replacement) {
-    auto cells = std::make_shared<Cells>();
-    std::size_t size = replacement.size();
-    for (const std::string& cell : row) size += cell.size();
-    cells->text.reserve(size);
-    for (int c = 0; c < kStatsColumns; ++c) {
-        cells->start[c] = static_cast<std::uint32_t>(cells->text.size());
-        cells->text.append(c == column ? replacement : std::string_view(row[c]));
+namespace {
+
+// A block of memory for rows, on a huge-page boundary so the kernel may back it with huge pages:
+// faulting in a big log's rows page by page costs more than reading the log.
+std::shared_ptr<char> NewBlock(std::size_t size) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kHugePage, size) != 0) throw std::bad_alloc();
+    madvise(memory, size, MADV_HUGEPAGE);
+    return std::shared_ptr<char>(static_cast<char*>(memory), [](char* p) { std::free(p); });
+}
+
+// Room for one row from the current block; a row larger than a block gets a block of its own.
+std::shared_ptr<char> RowRoom(std::size_t size) {
+    constexpr std::size_t kBlock = std::size_t{4} << 20;
+    thread_local std::shared_ptr<char> block;
+    thread_local std::size_t used = kBlock;
+    if (size > kBlock) return NewBlock(size);
+    if (!block || used + size > kBlock) {
+        block = NewBlock(kBlock);
+        used = 0;
     }
-    cells->start[kStatsColumns] = static_cast<std::uint32_t>(cells->text.size());
-    cells_ = std::move(cells);
+    std::shared_ptr<char> room(block, block.get() + used);
+    used += size;
+    return room;
+}
+
+}  // namespace
+
+LogRow::LogRow(const StatsRow& row, int column, std::string_view replacement) {
+    const auto text = [&](int c) { return c == column ? replacement : std::string_view(row[c]); };
+    std::size_t size = kTextStart;
+    for (int c = 0; c < kStatsColumns; ++c) size += text(c).size();
+    std::shared_ptr<char> room = RowRoom(size);
+    std::uint32_t at = 0;
+    for (int c = 0; c < kStatsColumns; ++c) {
+        const std::string_view cell = text(c);
+        std::memcpy(room.get() + kTextStart + at, cell.data(), cell.size());
+        at += static_cast<std::uint32_t>(cell.size());
+        std::memcpy(room.get() + static_cast<std::size_t>(c) * sizeof at, &at, sizeof at);
+    }
+    data_ = std::move(room);
 }
 
 double LogRow::number(int column) const { return ProfileNumber(cell(column)); }

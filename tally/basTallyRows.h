@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,25 +15,29 @@
 
 namespace kalv {
 
-// One log row: its 81 trimmed cells in one buffer, shared by the copies of the row (a row
-// is often in both tables).
+// One log row: its 81 trimmed cells, shared by the copies of the row (a row is often in both
+// tables). Rows are packed into large blocks, so keeping a big log's rows costs no allocation
+// per row and few page faults; a block lives while any of its rows does.
 class LogRow {
   public:
     // The row's cells, one of them (column) replaced.
     explicit LogRow(const StatsRow& row, int column = -1, std::string_view replacement = {});
     std::string_view cell(int column) const {
-        return std::string_view(cells_->text)
-            .substr(cells_->start[column], cells_->start[column + 1] - cells_->start[column]);
+        const std::uint32_t begin = column == 0 ? 0 : End(column - 1);
+        return std::string_view(data_.get() + kTextStart + begin, End(column) - begin);
     }
     // The cell read as a number, as a typed figure is read (0 when it is none).
     double number(int column) const;
 
   private:
-    struct Cells {
-        std::string text;
-        std::array<std::uint32_t, kStatsColumns + 1> start{};
-    };
-    std::shared_ptr<const Cells> cells_;
+    // The cells' end offsets, then their text.
+    static constexpr std::size_t kTextStart = kStatsColumns * sizeof(std::uint32_t);
+    std::uint32_t End(int column) const {
+        std::uint32_t end;
+        std::memcpy(&end, data_.get() + static_cast<std::size_t>(column) * sizeof end, sizeof end);
+        return end;
+    }
+    std::shared_ptr<const char> data_;
 };
 
 // A number written in full, as a general number reads: up to 15 significant digits, no
