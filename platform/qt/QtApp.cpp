@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -83,6 +84,8 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
     }
     gNextMessageHandler = qInstallMessageHandler(QuietMissingRuntimeFolder);
     QApplication app(argc, argv);
+    // Qt takes the desktop's locale; numbers in our files are always written with a point.
+    std::setlocale(LC_NUMERIC, "C");
     // Forms pick their own colours; Fusion honours the palette on every kind of widget.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QtHost host(busFolder);
