@@ -16,6 +16,11 @@ void ClearStatsData(StatsTable& rows) {
     for (StatsRow& row : rows) row.fill(std::string());
 }
 
+std::string ReportRoundLine(const GameState& g, int p, int r) {
+    const auto& codes = g.strHistCode[p][r];
+    return " ROUND:" + TwoDigits(r) + "[" + codes[1] + "," + codes[2] + "," + codes[3] + "]";
+}
+
 std::string RoundCell(const GameState& g, int p, int r) {
     std::string cell;
     for (int d = 1; d <= kDarts; ++d) {

@@ -25,6 +25,8 @@ void FillCommonStats(StatsTable& rows, const GameState& g, const MarkTable& mark
 
 // A round's three entries, each filled to three characters, joined by "-" ("T20-S20-S05").
 std::string RoundCell(const GameState& g, int p, int r);
+// The report's line of a round without its line break: " ROUND:03[T20,S20,S05]".
+std::string ReportRoundLine(const GameState& g, int p, int r);
 // PLAYER_WIN: "○" for the winner, "×" for the others.
 std::string WinMark(bool won);
 // A figure of a game not using it.

@@ -1,6 +1,7 @@
 #include "CountUpRules.h"
 
 #include "basIniFileAPI.h"
+#include "basRecords.h"
 #include "basSegment.h"
 #include "basSoundAPI.h"
 
@@ -212,11 +213,7 @@ std::string CountUpReportLines(const CountUpState& s, const GameState& g, int p,
     std::string text = "   AVE:" + CountUpAverageText(g, p) + "\r\n";
     text += "S-BULL:" + std::to_string(s.iSBullCount[p]) + "\r\n";
     text += "D-BULL:" + std::to_string(s.iDBullCount[p]) + "\r\n";
-    for (int r = 1; r <= rounds; ++r) {
-        const auto& codes = g.strHistCode[p][r];
-        text +=
-            " ROUND:" + TwoDigits(r) + "[" + codes[1] + "," + codes[2] + "," + codes[3] + "]\r\n";
-    }
+    for (int r = 1; r <= rounds; ++r) text += ReportRoundLine(g, p, r) + "\r\n";
     return text;
 }
 

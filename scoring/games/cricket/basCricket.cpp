@@ -235,9 +235,8 @@ void FillRows(frmMainWindow& w, const GameEnd& end) {
         text += " STATS:" + stats80 + " (80%STATS[Mark Per Round])\r\n";
         if (g.iPlayers == 2) text += HeadToHeadReport(g, p, kStatsWidth);
         for (int r = 1; r <= b; ++r) {
-            text += " ROUND:" + TwoDigits(r) + "[" + g.strHistCode[p][r][1] + "," +
-                    g.strHistCode[p][r][2] + "," + g.strHistCode[p][r][3] + "]-" +
-                    std::to_string(g.iRoundScore[p][r]) + "Mark\r\n";
+            text += ReportRoundLine(g, p, r) + "-" + std::to_string(g.iRoundScore[p][r]) +
+                    "Mark\r\n";
         }
         text += "\r\n";
         static constexpr const char* kTotalsLabel[kCricketNumbers] = {

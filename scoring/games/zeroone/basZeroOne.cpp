@@ -204,8 +204,7 @@ void FillRows(frmMainWindow& w, const GameEnd& end) {
         if (won) text += " DARTS:" + std::to_string(end.iDarts[p]) + "\r\n";
         text += "  BUST:" + std::to_string(g.iBusts[p]) + "\r\n";
         for (int r = 1; r <= b; ++r) {
-            text += " ROUND:" + TwoDigits(r) + "[" + g.strHistCode[p][r][1] + "," +
-                    g.strHistCode[p][r][2] + "," + g.strHistCode[p][r][3] + "]\r\n";
+            text += ReportRoundLine(g, p, r) + "\r\n";
         }
         text += AwardSummaryText(g.awards, p, kResultPrefix);
         g.strResultText[p] = text;
