@@ -84,12 +84,6 @@ void ForEachChar(std::string_view text, Visit visit) {
 
 }  // namespace
 
-int AnsiWidth(std::string_view text) {
-    int width = 0;
-    ForEachChar(text, [&](std::string_view ch) { width += CharWidth(ch); });
-    return width;
-}
-
 std::string FixWidthText(std::string_view text, int width) {
     std::string out;
     int used = 0;
@@ -106,11 +100,6 @@ std::string FixWidthText(std::string_view text, int width) {
     });
     if (used < width) out.append(static_cast<std::size_t>(width - used), ' ');
     return out;
-}
-
-std::string DecodeLogLine(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) return std::string(bytes);
-    return DecodeCp932(bytes);
 }
 
 namespace {
@@ -190,15 +179,29 @@ bool IsHeader(std::string_view line) {
            StatsColumnNames()[col::REC_INDEX];
 }
 
-// One pass over the file's lines, each without its line break; a last line without one was cut
-// off while being written and is counted as skipped.
-template <class TakeLine>
-StatsLogRead ReadLogLines(const std::string& path, TakeLine takeLine,
+std::string_view WithoutCr(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// One pass over the file's non-blank lines, each as UTF-8 text without its line break; a last
+// line without one was cut off while being written and is counted as skipped.
+template <class TakeText>
+StatsLogRead ReadLogLines(const std::string& path, TakeText takeText,
                           const std::function<void(std::int64_t)>& onBytes) {
     StatsLogRead read;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return read;
     read.opened = true;
+    std::string decoded;
+    const auto takeLine = [&](std::string_view line) {
+        line = WithoutCr(line);
+        if (Trimmed(line).empty()) return;
+        // A UTF-8 line is used where it lies; only an old CP932 line is decoded first.
+        if (IsUtf8Line(line)) return takeText(line, read);
+        decoded = DecodeCp932(line);
+        takeText(std::string_view(decoded), read);
+    };
     std::string pending;
     std::int64_t total = 0;
     std::vector<char> buffer(1 << 20);
@@ -210,10 +213,10 @@ StatsLogRead ReadLogLines(const std::string& path, TakeLine takeLine,
         std::size_t newline;
         while ((newline = chunk.find('\n')) != std::string_view::npos) {
             if (pending.empty()) {
-                takeLine(chunk.substr(0, newline), read);
+                takeLine(chunk.substr(0, newline));
             } else {
                 pending.append(chunk.substr(0, newline));
-                takeLine(std::string_view(pending), read);
+                takeLine(std::string_view(pending));
                 pending.clear();
             }
             chunk.remove_prefix(newline + 1);
@@ -227,30 +230,20 @@ StatsLogRead ReadLogLines(const std::string& path, TakeLine takeLine,
     return read;
 }
 
-std::string_view WithoutCr(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-}
-
 }  // namespace
 
 StatsLogRead ReadStatsLog(const std::string& path,
                           const std::function<void(const StatsRow&)>& onRow) {
     StatsRow row;
-    const auto takeLine = [&](std::string_view line, StatsLogRead& read) {
-        line = WithoutCr(line);
-        if (Trimmed(line).empty()) return;
-        // A UTF-8 line is split where it lies; only an old CP932 line is decoded first.
-        const bool utf8 = IsUtf8Line(line);
-        const std::string decoded = utf8 ? std::string() : DecodeCp932(line);
-        if (SplitRow(utf8 ? line : std::string_view(decoded), row)) {
+    const auto takeText = [&](std::string_view text, StatsLogRead& read) {
+        if (SplitRow(text, row)) {
             ++read.rows;
             onRow(row);
-        } else if (!IsHeader(line)) {
+        } else if (!IsHeader(text)) {
             ++read.skipped;
         }
     };
-    return ReadLogLines(path, takeLine, {});
+    return ReadLogLines(path, takeText, {});
 }
 
 StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
@@ -258,12 +251,7 @@ StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
                             const std::function<void(std::int64_t)>& onBytes) {
     StatsRow row;
     const std::string_view wanted = Trimmed(player);
-    const auto takeLine = [&](std::string_view line, StatsLogRead& read) {
-        line = WithoutCr(line);
-        if (Trimmed(line).empty()) return;
-        const bool utf8 = IsUtf8Line(line);
-        const std::string decoded = utf8 ? std::string() : DecodeCp932(line);
-        const std::string_view text = utf8 ? line : std::string_view(decoded);
+    const auto takeText = [&](std::string_view text, StatsLogRead& read) {
         std::string_view name;
         if (!WholeRowCell(text, col::PLAYER_NAME, name)) {
             if (!IsHeader(text)) ++read.skipped;
@@ -272,7 +260,7 @@ StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
         ++read.rows;
         if (name == wanted && SplitRow(text, row)) onRow(row);
     };
-    return ReadLogLines(path, takeLine, onBytes);
+    return ReadLogLines(path, takeText, onBytes);
 }
 
 namespace {

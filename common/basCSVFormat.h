@@ -66,17 +66,10 @@ std::string StatsHeaderLine();
 // The cells joined by ", ", without a line break.
 std::string StatsDataLine(const StatsRow& row);
 
-// Width of UTF-8 text in bytes of the Japanese ANSI code page: ASCII and half-width katakana
-// take one, every other character two.
-int AnsiWidth(std::string_view text);
-
-// The text brought to exactly `width` such bytes: padded with blanks on the right, or cut, a
+// The text brought to exactly `width` bytes of the Japanese ANSI code page (ASCII and half-width
+// katakana take one, every other character two): padded with blanks on the right, or cut, a
 // character split by the cut becoming one blank.
 std::string FixWidthText(std::string_view text, int width);
-
-// A log line's bytes as UTF-8: the line itself when it is valid UTF-8, otherwise read as CP932
-// (logs carried over from older installations). Each line is decided on its own.
-std::string DecodeLogLine(std::string_view bytes);
 
 struct StatsLogRead {
     bool opened = false;
@@ -85,8 +78,10 @@ struct StatsLogRead {
 };
 
 // Reads the log once from start to end and hands every whole row, its cells trimmed of
-// blanks, to onRow. A whole row has exactly 81 cells and ends with a line break; anything
-// else (a torn last line, a short line) is skipped and counted.
+// blanks, to onRow. Each line is read as UTF-8 when it is valid UTF-8, otherwise as CP932 (logs
+// carried over from older installations), so a log that changes encoding reads whole. A whole row
+// has exactly 81 cells and ends with a line break; anything else (a torn last line, a short line)
+// is skipped and counted.
 StatsLogRead ReadStatsLog(const std::string& path,
                           const std::function<void(const StatsRow&)>& onRow);
 
