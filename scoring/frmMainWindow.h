@@ -165,6 +165,9 @@ public:
     void btnDisplaySW_Click();
     // tmp.txt, log.txt and, with writeCsv, STATS.csv; the end time is now.
     void WriteGameRecords(bool writeCsv);
+    // The end of a game after its result shows: the statistics panel, the high-score lists, then
+    // the records, in that order so the records carry the names the lists asked for.
+    void RecordGameEnd();
 
     // Game flow.
     void PressStart();

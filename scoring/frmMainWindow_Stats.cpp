@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "StatsPanel.h"
+#include "basHiScore.h"
 #include "basRecords.h"
 #include "basStats.h"
 #include "frmMainWindow.h"
@@ -140,6 +141,12 @@ void frmMainWindow::ShowStatsPanel(int view) {
 
 void frmMainWindow::btnDisplaySW_Click() {
     if (g.bGameOver) ShowStatsPanel(iStatsView == 0 ? 1 : 0);
+}
+
+void frmMainWindow::RecordGameEnd() {
+    ShowStatsPanel(0);
+    RefreshRanking(*this, true, false);
+    WriteGameRecords(true);
 }
 
 void frmMainWindow::WriteGameRecords(bool writeCsv) {

@@ -157,9 +157,7 @@ void EndCountUpGame(frmMainWindow& w, int player, int round, int dart, bool bByL
     w.FillGameRecords(end);
     w.CommonGameEnd(end.iWinner, end.iWinner, "");
     ShowGuide(w, end.iWinner, 1);
-    w.ShowStatsPanel(0);
-    RefreshRanking(w, true, false);
-    w.WriteGameRecords(true);
+    w.RecordGameEnd();
 }
 
 namespace {

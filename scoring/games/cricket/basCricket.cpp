@@ -149,9 +149,7 @@ void EndCricket(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
     }
     w.FillGameRecords(end);
     w.CommonGameEnd(end.iWinner, end.iWinner, "");
-    w.ShowStatsPanel(0);
-    RefreshRanking(w, true, false);
-    w.WriteGameRecords(true);
+    w.RecordGameEnd();
 }
 
 namespace {

@@ -161,9 +161,7 @@ void EndZeroOne(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
     w.FillGameRecords(end);
     const int shown = bByLimit ? end.iWinner : a;
     w.CommonGameEnd(shown, end.iWinner, std::to_string(end.iDarts[shown]) + " DARTS");
-    w.ShowStatsPanel(0);
-    RefreshRanking(w, true, false);
-    w.WriteGameRecords(true);
+    w.RecordGameEnd();
 }
 
 namespace {
