@@ -357,14 +357,17 @@ struct CachedText {
     std::string text;
     SectionIndex index;  // into text
 
-    // The value of the key, as Find reads it; null when the section or key is missing.
-    const std::string_view* Value(std::string_view section, std::string_view key) const {
+    // The section's keys, as Find reads them; null when the section is missing.
+    const KeyIndex* Section(std::string_view section) const {
         const auto found = index.find(Trim(section));
-        if (found == index.end()) return nullptr;
-        const auto value = found->second.find(Trim(key));
-        return value == found->second.end() ? nullptr : &value->second;
+        return found == index.end() ? nullptr : &found->second;
     }
 };
+
+const std::string_view* ValueIn(const KeyIndex& keys, std::string_view key) {
+    const auto value = keys.find(Trim(key));
+    return value == keys.end() ? nullptr : &value->second;
+}
 
 long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
 
@@ -412,7 +415,8 @@ const CachedText* FileText(const fs::path& file) {
 std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,
                              std::string_view fallback) {
     const CachedText* cached = FileText(file);
-    const std::string_view* value = cached == nullptr ? nullptr : cached->Value(section, key);
+    const KeyIndex* found = cached == nullptr ? nullptr : cached->Section(section);
+    const std::string_view* value = found == nullptr ? nullptr : ValueIn(*found, key);
     return std::string(value != nullptr ? Unquoted(*value) : fallback);
 }
 
@@ -420,10 +424,11 @@ std::vector<std::string> GetProfileStrings(const fs::path& file, std::string_vie
                                            std::span<const std::string_view> keys,
                                            std::string_view fallback) {
     const CachedText* cached = FileText(file);
+    const KeyIndex* found = cached == nullptr ? nullptr : cached->Section(section);
     std::vector<std::string> values;
     values.reserve(keys.size());
     for (const std::string_view key : keys) {
-        const std::string_view* value = cached == nullptr ? nullptr : cached->Value(section, key);
+        const std::string_view* value = found == nullptr ? nullptr : ValueIn(*found, key);
         values.emplace_back(value != nullptr ? Unquoted(*value) : fallback);
     }
     return values;
@@ -456,10 +461,12 @@ bool WriteProfileStrings(const fs::path& file, std::span<const ProfileEntry> ent
 }
 
 bool ReplaceFileContent(const fs::path& file, std::string_view data) {
-    const fs::path target = Target(file);
-    FileBytes old;
+    // One look at a plain file; a link is followed and its target looked at.
     struct stat info {};
-    if (stat(target.c_str(), &info) == 0) {
+    const bool found = lstat(file.c_str(), &info) == 0;
+    const fs::path target = found && S_ISLNK(info.st_mode) ? Target(file) : file;
+    FileBytes old;
+    if (target == file ? found : stat(target.c_str(), &info) == 0) {
         old.status = S_ISREG(info.st_mode) ? ReadStatus::kRead : ReadStatus::kRefused;
         old.mode = info.st_mode & 07777;
         old.owner = info.st_uid;

@@ -271,18 +271,15 @@ constexpr std::string_view kLineEnd = "\r\n";
 // as found on the open descriptor: empty, and whether it ends with a line break.
 template <class Compose>
 bool AppendOnce(const std::string& path, Compose compose) {
-    // Not blocking: a pipe in the log's place must not stop the game.
+    // Not blocking: a pipe in the log's place must not stop the game. Readable too, for the
+    // look at the last byte.
     const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     char last = '\n';
-    if (ok && info.st_size > 0) {
-        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        ok = reader >= 0 && ::pread(reader, &last, 1, info.st_size - 1) == 1;
-        if (reader >= 0) ::close(reader);
-    }
+    if (ok && info.st_size > 0) ok = ::pread(fd, &last, 1, info.st_size - 1) == 1;
     if (ok) {
         const std::string text = compose(info.st_size == 0, last == '\n');
         ssize_t written = 0;

@@ -23,22 +23,27 @@ std::string_view CutWhole(std::string_view text, std::size_t limit) {
 
 // A value as the programs see it: up to a NUL, at most kMaxValueBytes, without double quotes
 // or the blanks around it; "not found" reads as empty.
-std::string Cleaned(std::string_view value) {
-    value = value.substr(0, value.find('\0'));
-    value = CutWhole(value, kMaxValueBytes);
-    std::string unquoted;
-    for (const char c : value) {
-        if (c != '"') unquoted.push_back(c);
+void Clean(std::string& value) {
+    const std::string_view whole(value);
+    value.resize(CutWhole(whole.substr(0, whole.find('\0')), kMaxValueBytes).size());
+    std::erase(value, '"');
+    const std::string_view trimmed = TrimSpaces(value);
+    if (trimmed.empty() || trimmed == kNotFound) {
+        value.clear();
+        return;
     }
-    const std::string_view trimmed = TrimSpaces(unquoted);
-    return trimmed == kNotFound ? std::string() : std::string(trimmed);
+    const std::size_t start = static_cast<std::size_t>(trimmed.data() - value.data());
+    value.resize(start + trimmed.size());
+    value.erase(0, start);
 }
 
 }  // namespace
 
 std::string ReadProfileValue(std::string_view section, std::string_view key,
                              std::string_view file) {
-    return Cleaned(GetProfileString(ProfilePath(file), section, key, kNotFound));
+    std::string value = GetProfileString(ProfilePath(file), section, key, kNotFound);
+    Clean(value);
+    return value;
 }
 
 std::vector<std::string> ReadProfileValues(std::string_view section,
@@ -46,7 +51,7 @@ std::vector<std::string> ReadProfileValues(std::string_view section,
                                            std::string_view file) {
     std::vector<std::string> values =
         GetProfileStrings(ProfilePath(file), section, keys, kNotFound);
-    for (std::string& value : values) value = Cleaned(value);
+    for (std::string& value : values) Clean(value);
     return values;
 }
 

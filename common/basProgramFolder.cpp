@@ -1,5 +1,7 @@
 #include "basProgramFolder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -48,7 +50,8 @@ fs::path ResolveBelow(const fs::path& folder, std::string_view relative) {
         if (part.empty() || part == ".") continue;
         std::error_code ec;
         fs::path next = path / std::string(part);
-        if (!fs::exists(next, ec) && fs::is_directory(path, ec)) {
+        struct stat info {};
+        if (::stat(next.c_str(), &info) != 0) {
             for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
                 if (SameIgnoringCase(entry.path().filename().string(), part)) {
                     next = entry.path();
