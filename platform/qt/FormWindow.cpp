@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QVideoWidget>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "qt/DataViews.h"
+#include "qt/QtMovie.h"
 #include "qt/QtKeyCodes.h"
 #include "qt/X11Keyboard.h"
 
@@ -425,8 +426,6 @@ FormWindow::FormWindow(kalv::Form& form, QWidget* parent)
             return;
         }
     });
-    // The window sees every key before any of its widgets.
-    qApp->installEventFilter(this);
     form_.onChange = [this] { scheduleSync(); };
 }
 
@@ -515,6 +514,20 @@ void FormWindow::createWidgets() {
             item.widget->setParent(container);
         }
     }
+    watchInput();
+}
+
+// The window sees every key and click of its widgets before they do. The filters sit on the
+// widgets, not on the application, so the timers' and the other events pass by without a call.
+void FormWindow::watchInput() {
+    installEventFilter(this);
+    for (const Item& item : items_) {
+        if (item.widget == nullptr) continue;
+        // A drop-down's list is a window of its own, made when first asked for.
+        if (auto* combo = qobject_cast<QComboBox*>(item.widget)) combo->view()->window()->installEventFilter(this);
+        item.widget->installEventFilter(this);
+        for (QWidget* child : item.widget->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
 }
 
 QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
@@ -574,7 +587,7 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
             return picture;
         }
         case kalv::ControlKind::MovieBox:
-            return new QVideoWidget(&canvas);
+            return new MovieWidget(&canvas);
         case kalv::ControlKind::Chart:
             return MakeChartWidget(canvas);
         case kalv::ControlKind::ListView:

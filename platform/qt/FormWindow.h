@@ -78,6 +78,7 @@ private:
     void placeWindow();
     void syncFocus();
     void createWidgets();
+    void watchInput();
     QWidget* makeWidget(kalv::Control& control, QWidget& canvas);
     void apply(Item& item);
     void place(const Item& item);

@@ -85,6 +85,7 @@ std::chrono::system_clock::time_point QtHost::wallNow() { return std::chrono::sy
 double QtHost::randomReal() { return static_cast<double>(random_()) / 4294967296.0; }
 
 void QtHost::timerChanged(kalv::Timer& timer) {
+    if (&timer == firing_) return;  // rearmed as its callback ends
     auto [it, created] = timers_.try_emplace(&timer);
     TimerSlot& slot = it->second;
     if (created) {
@@ -102,23 +103,25 @@ void QtHost::timerChanged(kalv::Timer& timer) {
 }
 
 // A timer that stops itself while its callback works and starts again at the end, as the scan
-// tick does, is not stopped and started on every tick: it just keeps running.
+// tick does, is not stopped and started on every tick: it just keeps running. What the callback
+// changed shows through the windows' own posted sync.
 void QtHost::fire(kalv::Timer* timer) {
-    if (timer->enabled && timer->onTimer) {
-        timers_.at(timer).firing = true;
-        QElapsedTimer callback;
-        callback.start();
-        callbackStart_ = callback;
-        freshCallback_ = eventDepth_ == 0;
-        timer->onTimer();
-        freshCallback_ = false;
-        // The callback may have destroyed the timer's form, and with it the timer.
-        if (auto it = timers_.find(timer); it != timers_.end() && it->second.firing) {
-            it->second.firing = false;
-            rearm(*timer, it->second, callback.elapsed());
-        }
+    if (!timer->enabled || !timer->onTimer) return;
+    timers_.at(timer).firing = true;
+    kalv::Timer* const outer = firing_;
+    firing_ = timer;
+    QElapsedTimer callback;
+    callback.start();
+    callbackStart_ = callback;
+    freshCallback_ = eventDepth_ == 0;
+    timer->onTimer();
+    freshCallback_ = false;
+    firing_ = outer;
+    // The callback may have destroyed the timer's form, and with it the timer.
+    if (auto it = timers_.find(timer); it != timers_.end() && it->second.firing) {
+        it->second.firing = false;
+        rearm(*timer, it->second, callback.elapsed());
     }
-    syncWindows();
 }
 
 void QtHost::rearm(const kalv::Timer& timer, TimerSlot& slot, std::int64_t callbackMs) {
@@ -210,7 +213,8 @@ void QtHost::doEvents() {
     // the event loop twice per tick.
     const bool justPolled = freshCallback_ && callbackStart_.nsecsElapsed() < kJustPolledNs;
     freshCallback_ = false;
-    if (!justPolled && eventDepth_ < kMaxEventDepth) {
+    if (justPolled) return;  // the windows are brought up to date as the callback ends
+    if (eventDepth_ < kMaxEventDepth) {
         const DepthGuard guard(eventDepth_);
         QCoreApplication::processEvents();
     }

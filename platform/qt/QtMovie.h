@@ -3,13 +3,26 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QWidget>
 #include <functional>
 
 #include "host/Host.h"
 
-class QWidget;
+class QVideoWidget;
 
 namespace kalv::qt {
+
+// The widget of a movie box: black until the first movie, which brings the media framework's
+// video widget in. Made up front, that widget would start the framework with the window and
+// leave its device watch on every turn of the event loop, movies or not.
+class MovieWidget : public QWidget {
+public:
+    explicit MovieWidget(QWidget* parent);
+    QVideoWidget& video();
+
+private:
+    QVideoWidget* video_ = nullptr;
+};
 
 class QtMovie : public kalv::MoviePlayer {
 public:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -458,8 +459,9 @@ public:
     MovieBox picMovie{this, "picMovie"};
 };
 
-// A movie box is a video widget in its place; a movie opened by the host plays into it.
-TEST(FormWindowMovie, AMovieBoxIsAVideoWidget) {
+// A movie box is a black box in its place until a movie opened by the host plays into it; only
+// then does the video widget, and with it the media framework, come in.
+TEST(FormWindowMovie, AMovieBringsItsVideoWidgetIntoTheMovieBox) {
     QtHost host;
     MovieForm form(host);
     FormWindow window(form);
@@ -467,9 +469,22 @@ TEST(FormWindowMovie, AMovieBoxIsAVideoWidget) {
     window.resize(400, 300);
     window.show();
     window.sync();
-    auto* video = qobject_cast<QVideoWidget*>(window.widgetFor(form.picMovie));
+    QWidget* box = window.widgetFor(form.picMovie);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->geometry(), QRect(40, 40, 200, 150));
+    EXPECT_EQ(box->findChild<QVideoWidget*>(), nullptr);
+
+    QTemporaryDir folder;
+    const QString clip = folder.filePath("clip.mpg");
+    QFile(clip).open(QIODevice::WriteOnly);
+    const std::unique_ptr<MoviePlayer> movie = host.openMovie(clip.toStdString());
+    ASSERT_NE(movie, nullptr);
+    movie->showIn(form.picMovie);
+    auto* video = box->findChild<QVideoWidget*>();
     ASSERT_NE(video, nullptr);
-    EXPECT_EQ(video->geometry(), QRect(40, 40, 200, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(video->geometry(), QRect(0, 0, 200, 150));
+
     form.picMovie.visible = false;
     window.sync();
     EXPECT_FALSE(video->isVisible());

@@ -50,6 +50,7 @@ TEST(QtHost, TimersFireThroughOnTimerAndTheirChangesShowUntilDisabled) {
     };
     form.tmrTick.enabled = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 2; }, 150));
+    QCoreApplication::processEvents();  // the event loop's next turn
     EXPECT_EQ(TextOf(window, form.lblTicks), "2");
     QTest::qWait(40);
     EXPECT_EQ(ticks, 2) << "a disabled timer stays quiet";
