@@ -423,8 +423,17 @@ std::string GetProfileString(const fs::path& file, std::string_view section, std
 std::vector<std::string> GetProfileStrings(const fs::path& file, std::string_view section,
                                            std::span<const std::string_view> keys,
                                            std::string_view fallback) {
+    std::optional<std::vector<std::string>> values =
+        ReadableProfileStrings(file, section, keys, fallback);
+    return values ? std::move(*values) : std::vector<std::string>(keys.size(), std::string(fallback));
+}
+
+std::optional<std::vector<std::string>> ReadableProfileStrings(
+    const fs::path& file, std::string_view section, std::span<const std::string_view> keys,
+    std::string_view fallback) {
     const CachedText* cached = FileText(file);
-    const KeyIndex* found = cached == nullptr ? nullptr : cached->Section(section);
+    if (cached == nullptr) return std::nullopt;
+    const KeyIndex* found = cached->Section(section);
     std::vector<std::string> values;
     values.reserve(keys.size());
     for (const std::string_view key : keys) {

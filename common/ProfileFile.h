@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ std::vector<std::string> GetProfileStrings(const std::filesystem::path& file,
                                            std::string_view section,
                                            std::span<const std::string_view> keys,
                                            std::string_view fallback);
+
+// The same, but nothing when the file cannot be read at all (missing, or no readable file).
+std::optional<std::vector<std::string>> ReadableProfileStrings(
+    const std::filesystem::path& file, std::string_view section,
+    std::span<const std::string_view> keys, std::string_view fallback);
 
 // Stores `key=value` in the first section named `section`: replaces the key's line, or adds
 // the key to the section, or adds the section at the end; creates the file when missing. Every

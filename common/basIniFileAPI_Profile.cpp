@@ -9,8 +9,10 @@ namespace {
 constexpr std::string_view kNotFound = "not found";
 constexpr std::size_t kMaxValueBytes = 254;
 
+constexpr std::string_view kSettingsFile = "KALVENDO.ini";
+
 std::filesystem::path ProfilePath(std::string_view file) {
-    return ProgramPath(file.empty() ? "KALVENDO.ini" : file);
+    return ProgramPath(file.empty() ? kSettingsFile : file);
 }
 
 // At most `limit` bytes, ending before a UTF-8 sequence the limit would split.
@@ -41,18 +43,23 @@ void Clean(std::string& value) {
 
 std::string ReadProfileValue(std::string_view section, std::string_view key,
                              std::string_view file) {
-    std::string value = GetProfileString(ProfilePath(file), section, key, kNotFound);
-    Clean(value);
-    return value;
+    const std::string_view keys[] = {key};
+    return std::move(ReadProfileValues(section, keys, file).front());
 }
 
 std::vector<std::string> ReadProfileValues(std::string_view section,
                                            std::span<const std::string_view> keys,
                                            std::string_view file) {
-    std::vector<std::string> values =
-        GetProfileStrings(ProfilePath(file), section, keys, kNotFound);
-    for (std::string& value : values) Clean(value);
-    return values;
+    // Under the name the programs give it, one look at the file both finds it and tells whether
+    // it changed; only a file missing under that name is searched for in another letter case.
+    const std::string_view name = file.empty() ? kSettingsFile : file;
+    std::optional<std::vector<std::string>> values;
+    if (name.find_first_of("\\/") == std::string_view::npos) {
+        values = ReadableProfileStrings(ProgramFolder() / name, section, keys, kNotFound);
+    }
+    if (!values) values = GetProfileStrings(ProfilePath(file), section, keys, kNotFound);
+    for (std::string& value : *values) Clean(value);
+    return std::move(*values);
 }
 
 void WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,
