@@ -84,7 +84,8 @@ bool SeedProgramFolder(const fs::path& folder, const fs::path& defaults) {
     bool ok = true;
     for (auto it = fs::recursive_directory_iterator(defaults, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
-        const fs::path relative = fs::relative(it->path(), defaults, ec);
+        // The walk's paths start with `defaults` as given: told apart by their text alone.
+        const fs::path relative = it->path().lexically_relative(defaults);
         // A user's kalvendo.ini is the settings file, not a reason to add KALVENDO.ini beside it.
         const fs::path target = ResolveBelow(folder, relative.generic_string());
         std::error_code step;
