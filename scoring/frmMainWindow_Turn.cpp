@@ -1,8 +1,8 @@
 // The turn display and the running score sheet.
+#include <algorithm>
 #include <cstdio>
 
 #include "basIniFileAPI.h"
-#include "basSegment.h"
 #include "frmMainWindow.h"
 
 namespace kalv {
@@ -58,28 +58,36 @@ void frmMainWindow::ShowTurn(int player) {
 void frmMainWindow::ShowScoreSheet(int player, int round, int dart, bool bCompletedOnly) {
     const SheetStyle style = VariantOf(g.iGameKind).sheet;
     if (!settings.DSPALLSCORE || style == SheetStyle::None) return;
+    // Built in place: the sheet is shown anew after every dart.
     std::string sheet;
+    sheet.reserve(static_cast<std::size_t>(std::min(round, 20)) * 24);
     for (int r = 1; r <= round && r <= 20; ++r) {
         const bool current = r == round;
         if (current && bCompletedOnly) break;
-        std::string darts;
+        sheet += 'R';
+        sheet += TwoDigits(r);
+        sheet += ':';
+        const std::size_t dartsStart = sheet.size();
         const int last = current ? dart : 3;
         for (int d = 1; d <= last; ++d) {
-            if (d > 1) darts += "-";
-            darts += PadCode(current ? g.strDartCode[d] : g.strHistCode[player][r][d]);
+            if (d > 1) sheet += '-';
+            const std::string& code = current ? g.strDartCode[d] : g.strHistCode[player][r][d];
+            sheet += code;
+            if (code.size() < 3) sheet.append(3 - code.size(), ' ');
         }
-        if (darts.size() < 11) darts.append(11 - darts.size(), ' ');
-        std::string line = "R" + TwoDigits(r) + ":" + darts;
+        if (sheet.size() - dartsStart < 11) sheet.append(11 - (sheet.size() - dartsStart), ' ');
         if (style == SheetStyle::Totals) {
             char total[8];
             std::snprintf(total, sizeof total, "%3d", static_cast<int>(g.iRoundScore[player][r]));
-            line += std::string(":") + total;
+            sheet += ':';
+            sheet += total;
         } else if (style == SheetStyle::Marks) {
-            line += ":" + std::to_string(g.iRoundScore[player][r]);
+            sheet += ':';
+            sheet += std::to_string(g.iRoundScore[player][r]);
         }
-        sheet += line + "\r\n";
+        sheet += "\r\n";
     }
-    lblScoreAll.caption = sheet;
+    lblScoreAll.caption = std::move(sheet);
     lblScoreAll.visible = true;
 }
 
