@@ -65,6 +65,8 @@ QString ButtonText(const std::string& caption) {
 
 // A caption line too wide for its button breaks between words, as buttons on Windows did.
 QString FittedButtonText(const QString& text, const QFont& font, int width) {
+    // Nothing to break: the font need not even be loaded to measure it.
+    if (!text.contains(' ')) return text;
     const QFontMetrics metrics(font);
     const int room = width - metrics.averageCharWidth();
     QStringList lines;
@@ -411,8 +413,11 @@ FormWindow::FormWindow(kalv::Form& form, QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     applyWindowStyle();
     designSize_ = QSize(form_.width(), form_.height());
+    // Laid out once, at the size the window opens with: each size of each font is loaded when
+    // first laid out.
+    if (!form_.windowStyle.placed) resize(InitialWindowSize(form_));
     createWidgets();
-    relayout();
+    rescale();
     for (Item& item : items_) apply(item);
     syncedRevision_ = form_.revision();
     // A text box the user clicks into has the focus in the form too.
@@ -671,8 +676,6 @@ void FormWindow::apply(Item& item) {
         if (activated_) setVisible(c.visible);
         // The form's area changed (a strip added beside it, say): everything scales anew.
         if (areaRect(c) != laidOutArea_) relayout();
-    } else {
-        w.setVisible(c.visible);
     }
     w.setEnabled(c.enabled);
     w.setToolTip(ToQString(c.toolTip));
@@ -683,6 +686,9 @@ void FormWindow::apply(Item& item) {
     }
     w.setPalette(ControlPalette(w.palette(), c));
     place(item);
+    // Placed before it shows: a widget shown without a size of its own first measures its text
+    // for one.
+    if (&c != &form_.root()) w.setVisible(c.visible);
     switch (c.kind()) {
         case kalv::ControlKind::Label: {
             auto& label = static_cast<QLabel&>(w);
@@ -763,7 +769,8 @@ void FormWindow::place(const Item& item) {
         w.setGeometry(TwipRect(c.left, c.top, c.width, c.height, pixelsPerTwip_));
     }
     w.setFont(ControlFont(c, pixelsPerTwip_));
-    if (c.kind() == kalv::ControlKind::Button) {
+    // A hidden button's text is fitted when it shows: measuring loads its font at that size.
+    if (c.kind() == kalv::ControlKind::Button && c.visible) {
         static_cast<QPushButton&>(w).setText(
             FittedButtonText(ButtonText(c.caption), w.font(), w.width()));
     }
@@ -781,12 +788,18 @@ QRect FormWindow::areaRect(const kalv::Control& root) const {
     return QRect(root.left, root.top, root.width, root.height);
 }
 
-void FormWindow::relayout() {
+bool FormWindow::rescale() {
     const QRect area = areaRect(form_.root());
-    if (area.width() <= 0 || area.height() <= 0) return;
+    if (area.width() <= 0 || area.height() <= 0) return false;
     laidOutArea_ = area;
+    laidOutSize_ = size();
     pixelsPerTwip_ = std::min(static_cast<double>(width()) / area.width(),
                               static_cast<double>(height()) / area.height());
+    return true;
+}
+
+void FormWindow::relayout() {
+    if (!rescale()) return;
     for (const Item& item : items_) place(item);
 }
 
@@ -812,6 +825,8 @@ bool FormWindow::fullScreen() const { return isFullScreen() || screenTaken_; }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // A window shown at the size it was laid out for (its first showing) is laid out already.
+    if (size() == laidOutSize_ && areaRect(form_.root()) == laidOutArea_) return;
     relayout();
 }
 

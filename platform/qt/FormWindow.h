@@ -79,6 +79,8 @@ private:
     void syncFocus();
     void createWidgets();
     void watchInput();
+    // The scale for the window's size and the form's area; false while the area is empty.
+    bool rescale();
     QWidget* makeWidget(kalv::Control& control, QWidget& canvas);
     void apply(Item& item);
     void place(const Item& item);
@@ -103,6 +105,7 @@ private:
     std::uint64_t updatesApplied_ = 0;
     double pixelsPerTwip_ = 1.0 / 15.0;
     QRect laidOutArea_;
+    QSize laidOutSize_;
     bool screenTaken_ = false;  // full screen by its own geometry, for want of a window manager
     QRect normalGeometry_;
     bool swallowRelease_ = false;  // the release that ends a double click is no click
