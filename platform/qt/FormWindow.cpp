@@ -196,6 +196,25 @@ protected:
     bool hitButton(const QPoint&) const override { return true; }
 };
 
+// A drop-down whose list, a window of its own made when first opened, lets the form's window
+// see its keys as well.
+class ComboWidget : public QComboBox {
+public:
+    ComboWidget(QWidget* parent, QObject& keyFilter) : QComboBox(parent), keyFilter_(keyFilter) {}
+
+    void showPopup() override {
+        QAbstractItemView* list = view();
+        for (QObject* watched : {static_cast<QObject*>(list), static_cast<QObject*>(list->viewport()),
+                                 static_cast<QObject*>(list->window())}) {
+            watched->installEventFilter(&keyFilter_);
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    QObject& keyFilter_;
+};
+
 // A label that draws its text like the original windows did: top-aligned, with the first
 // baseline about 0.88 em below the top. Fonts with a taller ascent are lifted, so big figures
 // still fit the boxes the layouts were made for.
@@ -528,8 +547,6 @@ void FormWindow::watchInput() {
     installEventFilter(this);
     for (const Item& item : items_) {
         if (item.widget == nullptr) continue;
-        // A drop-down's list is a window of its own, made when first asked for.
-        if (auto* combo = qobject_cast<QComboBox*>(item.widget)) combo->view()->window()->installEventFilter(this);
         item.widget->installEventFilter(this);
         for (QWidget* child : item.widget->findChildren<QWidget*>()) child->installEventFilter(this);
     }
@@ -563,7 +580,7 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
             return option;
         }
         case kalv::ControlKind::ComboBox: {
-            auto* combo = new QComboBox(&canvas);
+            auto* combo = new ComboWidget(&canvas, *this);
             auto& box = static_cast<kalv::ComboBox&>(c);
             connect(combo, &QComboBox::activated, this, [this, &box](int index) {
                 box.listIndex = index;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -350,6 +351,22 @@ TEST_F(FormWindowTest, KeysReachTheFormAsVirtualKeysAndNothingElse) {
         EXPECT_EQ(keys, c.expected);
     }
     EXPECT_EQ(buttonClicks, 0) << "keys never click a focused button";
+}
+
+// A drop-down's list is a window of its own, made when first opened: a board key pressed while
+// it is open still reaches the form.
+TEST_F(FormWindowTest, KeysReachTheFormWhileADropDownListIsOpen) {
+    std::vector<int> keys;
+    form.onKeyDown = [&](int vk, int) { keys.push_back(vk); };
+    auto* combo = qobject_cast<QComboBox*>(window.widgetFor(form.cboLevel));
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QWidget* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 1000));
+    QTest::keyClick(list, Qt::Key_A);
+    QTest::keyClick(list->window(), Qt::Key_B);
+    combo->hidePopup();
+    EXPECT_EQ(keys, (std::vector<int>{65, 66}));
 }
 
 TEST_F(FormWindowTest, AHeldKeyRepeatsItsKeyDownAndGivesOneKeyUp) {
