@@ -701,7 +701,8 @@ void FormWindow::apply(Item& item) {
     } else {
         w.unsetCursor();
     }
-    w.setPalette(ControlPalette(w.palette(), c));
+    // A hidden control takes its colours when it shows.
+    if (c.visible) w.setPalette(ControlPalette(w.palette(), c));
     place(item);
     // Placed before it shows: a widget shown without a size of its own first measures its text
     // for one.
