@@ -213,7 +213,7 @@ void QtHost::doEvents() {
     // the event loop twice per tick.
     const bool justPolled = freshCallback_ && callbackStart_.nsecsElapsed() < kJustPolledNs;
     freshCallback_ = false;
-    if (justPolled) return;  // the windows are brought up to date as the callback ends
+    if (justPolled) return;  // the windows' posted sync shows what the callback changes
     if (eventDepth_ < kMaxEventDepth) {
         const DepthGuard guard(eventDepth_);
         QCoreApplication::processEvents();

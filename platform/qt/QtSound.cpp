@@ -126,8 +126,9 @@ QtSound::QtSound() : worker_(new SoundWorker(lastTicket_)) {
     worker_->moveToThread(&thread_);
     QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_.start();
-    // The media framework starts on this thread, while the windows are being made: its watch
-    // for audio devices then wakes this thread's event loop, not the windows' at every tick.
+    // The media framework starts on the sound thread while the windows are being made: its
+    // watch for audio devices then belongs to that thread's event loop, not to the windows' one,
+    // which would look at it on every tick.
     QMetaObject::invokeMethod(worker_, [] { QMediaDevices::audioOutputs(); }, Qt::QueuedConnection);
 }
 
