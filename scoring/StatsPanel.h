@@ -33,4 +33,9 @@ class StatsPanel {
 StatsPanelView HeadToHeadOrAverages(const frmMainWindow& w, int view, const std::string& title,
                                     const PerPlayer<double>& averages, int width, bool round);
 
+// The same with each player's average per round: `averages` as the game took them, or with
+// STATS100 three times the average per dart, the title then marked "(100%)".
+StatsPanelView RoundAveragesPanel(const frmMainWindow& w, int view, const std::string& title,
+                                  const PerPlayer<double>& averages, int width, bool round);
+
 }  // namespace kalv

@@ -122,6 +122,14 @@ StatsPanelView HeadToHeadOrAverages(const frmMainWindow& w, int view, const std:
     return panel;
 }
 
+StatsPanelView RoundAveragesPanel(const frmMainWindow& w, int view, const std::string& title,
+                                  const PerPlayer<double>& averages, int width, bool round) {
+    if (!w.settings.STATS100) return HeadToHeadOrAverages(w, view, title, averages, width, round);
+    PerPlayer<double> hundred{};
+    for (int p = 1; p <= w.g.iPlayers; ++p) hundred[p] = w.g.fPerDart[p] * 3;
+    return HeadToHeadOrAverages(w, view, title + "(100%)", hundred, width, round);
+}
+
 void frmMainWindow::FillGameRecords(const GameEnd& end) {
     const GameRecords& records = FamilyOf(g.iGameKind).records;
     ClearStatsData(strStatsData);

@@ -251,13 +251,7 @@ void FillRows(frmMainWindow& w, const GameEnd& end) {
 }
 
 StatsPanelView Panel(const frmMainWindow& w, int view) {
-    const GameState& g = w.g;
-    const bool hundred = w.settings.STATS100;
-    PerPlayer<double> averages{};
-    for (int p = 1; p <= g.iPlayers; ++p) averages[p] = hundred ? g.fPerDart[p] * 3 : g.fStats80[p];
-    return HeadToHeadOrAverages(
-        w, view, hundred ? "AVERAGE MARKS PER ROUND(100%)" : "AVERAGE MARKS PER ROUND", averages,
-        kStatsWidth, false);
+    return RoundAveragesPanel(w, view, "AVERAGE MARKS PER ROUND", w.g.fStats80, kStatsWidth, false);
 }
 
 }  // namespace

@@ -211,12 +211,8 @@ void FillRows(frmMainWindow& w, const GameEnd& end) {
 
 StatsPanelView Panel(const frmMainWindow& w, int view) {
     const GameState& g = w.g;
-    const bool hundred = w.settings.STATS100;
-    PerPlayer<double> averages{};
-    for (int p = 1; p <= g.iPlayers; ++p) averages[p] = hundred ? g.fPerDart[p] * 3 : g.fAverage[p];
-    StatsPanelView panel = HeadToHeadOrAverages(
-        w, view, hundred ? "AVERAGE POINTS PER ROUND(100%)" : "AVERAGE POINTS PER ROUND", averages,
-        kStatsWidth, true);
+    StatsPanelView panel =
+        RoundAveragesPanel(w, view, "AVERAGE POINTS PER ROUND", g.fAverage, kStatsWidth, true);
     if (w.settings.DISPBULLS && !panel.bHeadToHead) {
         for (int p = 1; p <= g.iPlayers; ++p)
             panel.strDetail[p] += "\r\n" + BullCountText(g, p, true);
