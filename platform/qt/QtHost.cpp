@@ -85,7 +85,6 @@ std::chrono::system_clock::time_point QtHost::wallNow() { return std::chrono::sy
 double QtHost::randomReal() { return static_cast<double>(random_()) / 4294967296.0; }
 
 void QtHost::timerChanged(kalv::Timer& timer) {
-    if (&timer == firing_) return;  // rearmed as its callback ends
     auto [it, created] = timers_.try_emplace(&timer);
     TimerSlot& slot = it->second;
     if (created) {
@@ -108,15 +107,12 @@ void QtHost::timerChanged(kalv::Timer& timer) {
 void QtHost::fire(kalv::Timer* timer) {
     if (!timer->enabled || !timer->onTimer) return;
     timers_.at(timer).firing = true;
-    kalv::Timer* const outer = firing_;
-    firing_ = timer;
     QElapsedTimer callback;
     callback.start();
     callbackStart_ = callback;
     freshCallback_ = eventDepth_ == 0;
     timer->onTimer();
     freshCallback_ = false;
-    firing_ = outer;
     // The callback may have destroyed the timer's form, and with it the timer.
     if (auto it = timers_.find(timer); it != timers_.end() && it->second.firing) {
         it->second.firing = false;

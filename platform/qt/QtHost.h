@@ -97,7 +97,6 @@ class QtHost : public kalv::Host {
     int eventDepth_ = 0;  // doEvents and modal loops running now, one inside the other
     // A timer callback run by the outermost event loop, that has not let events run yet.
     bool freshCallback_ = false;
-    kalv::Timer* firing_ = nullptr;  // the timer whose callback runs innermost now
     QElapsedTimer callbackStart_;
     QPointer<QWidget> documentWindow_;
     std::mt19937 random_{static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())};
