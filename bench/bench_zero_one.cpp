@@ -117,13 +117,17 @@ struct Board {
     }
 };
 
+void SetDartRate(benchmark::State& state, std::int64_t darts) {
+    state.counters["darts/s"] =
+        benchmark::Counter(static_cast<double>(darts), benchmark::Counter::kIsRate);
+}
+
 // Whole games, their records included.
 void FourPlayer501(benchmark::State& state) {
     Board board;
     std::int64_t darts = 0;
     for (auto _ : state) darts += 1 + board.PlayGame([](auto finish) { finish(); });
-    state.counters["darts/s"] =
-        benchmark::Counter(static_cast<double>(darts), benchmark::Counter::kIsRate);
+    SetDartRate(state, darts);
     state.SetLabel(board.Label());
 }
 BENCHMARK(FourPlayer501)->UseRealTime();
@@ -139,8 +143,7 @@ void FourPlayer501Play(benchmark::State& state) {
             state.ResumeTiming();
         });
     }
-    state.counters["darts/s"] =
-        benchmark::Counter(static_cast<double>(darts), benchmark::Counter::kIsRate);
+    SetDartRate(state, darts);
     state.SetLabel(board.Label());
 }
 BENCHMARK(FourPlayer501Play)->UseRealTime();
@@ -200,8 +203,7 @@ void SegmentTableFloor(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(points);
     }
-    state.counters["darts/s"] =
-        benchmark::Counter(static_cast<double>(darts), benchmark::Counter::kIsRate);
+    SetDartRate(state, darts);
 }
 BENCHMARK(SegmentTableFloor)->UseRealTime();
 
