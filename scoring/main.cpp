@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     kalv::qt::AppOptions options;
     options.fullScreen = settings.FULLSCREEN;
     options.singleInstanceName = "KALVENDO";
+    options.playsMedia = true;
     return kalv::qt::RunApplication(
         argc, argv,
         [&](kalv::Host& host) {

@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "qt/DataViews.h"
-#include "qt/QtMovie.h"
+#include "qt/MovieWidget.h"
 #include "qt/QtKeyCodes.h"
 #include "qt/X11Keyboard.h"
 

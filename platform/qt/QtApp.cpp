@@ -89,6 +89,7 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
     // Forms pick their own colours; Fusion honours the palette on every kind of widget.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QtHost host(busFolder);
+    if (options.playsMedia) host.loadMediaAfterFirstPaint();
     std::unique_ptr<kalv::Form> form = makeMainForm(host);
     MainWindow window(*form);
     host.attach(window);

@@ -19,6 +19,8 @@ struct AppOptions {
     // task bar, centred on the screen; above every other window with stayOnTop.
     bool toolWindow = false;
     bool stayOnTop = false;
+    // The program plays sounds and movies: their layer loads as soon as the window has painted.
+    bool playsMedia = false;
     // Called with each line that arrives on standard input while the program runs.
     std::function<void(const std::string& line)> onInputLine;
 };

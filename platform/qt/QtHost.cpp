@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "forms/Form.h"
-#include "qt/QtMovie.h"
+#include "qt/MovieWidget.h"
 #include "qt/X11Keyboard.h"
 
 namespace kalv::qt {
@@ -194,14 +194,41 @@ std::unique_ptr<kalv::MoviePlayer> QtHost::openMovie(const std::string& path) {
     std::error_code error;
     const std::filesystem::path file(path);
     if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    return std::make_unique<QtMovie>(QString::fromStdString(path),
-                                     [this](const kalv::MovieBox& box) -> QWidget* {
-                                         for (const auto& window : windows_) {
-                                             if (window && &window->form() == &box.form())
-                                                 return window->widgetFor(box);
-                                         }
-                                         return nullptr;
-                                     });
+    MediaLayer* media = sound_.Media();
+    if (media == nullptr) return nullptr;
+    return media->openMovie(QString::fromStdString(path),
+                            [this, media](const kalv::MovieBox& box) -> QWidget* {
+                                for (const auto& window : windows_) {
+                                    if (!window || &window->form() != &box.form()) continue;
+                                    auto* movie = dynamic_cast<MovieWidget*>(window->widgetFor(box));
+                                    return movie != nullptr ? &movie->video(*media) : nullptr;
+                                }
+                                return nullptr;
+                            });
+}
+
+void QtHost::loadMediaAfterFirstPaint() {
+    // Watches every event only until the first paint of a shown window, then goes.
+    class FirstPaint : public QObject {
+    public:
+        FirstPaint(QtSound& sound, QObject* owner) : QObject(owner), sound_(sound) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->window()->isVisible()) {
+                // Runs after this paint, the window's other paints and their flush to the screen.
+                QTimer::singleShot(0, parent(), [&sound = sound_] { sound.LoadMedia(); });
+                QCoreApplication::instance()->removeEventFilter(this);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        QtSound& sound_;
+    };
+    QCoreApplication::instance()->installEventFilter(new FirstPaint(sound_, &timerOwner_));
 }
 
 void QtHost::doEvents() {

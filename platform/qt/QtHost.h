@@ -66,6 +66,10 @@ class QtHost : public kalv::Host {
     void playSound(const std::string& path, bool wait) override;
     void stopSound() override;
     std::unique_ptr<kalv::MoviePlayer> openMovie(const std::string& path) override;
+    // Loads the sound and movie layer in the background once a window has painted, so that
+    // neither the first picture nor the first sound waits for it. Without this, the first
+    // sound or movie loads it and waits.
+    void loadMediaAfterFirstPaint();
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
     // With the desktop's program for it; where the desktop has none (a bare X server), in a
     // window of our own that shows HTML and plain text.

@@ -1,59 +1,40 @@
 #include "qt/QtSound.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QSoundEffect>
-#include <QUrl>
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <memory>
 
 namespace kalv::qt {
 
-// Lives on the sound thread: WAV files through a low-latency effect, kept once loaded; other
-// formats through a media player.
+// Lives on the sound thread: turns tickets into sounds of the media layer's channel.
 class SoundWorker : public QObject {
 public:
     explicit SoundWorker(const std::atomic<std::uint64_t>& requested) : requested_(requested) {}
 
     std::atomic<std::uint64_t> playing{0};  // the ticket sounding now, 0 for none
 
+    // Once, before any sound is asked for.
+    MediaLayer* loadMedia() {
+        MediaLayer* media = LoadMediaModule();
+        if (media != nullptr) channel_ = media->openSoundChannel([this] { ended(); });
+        return media;
+    }
+
     void play(const QString& file, std::uint64_t ticket) {
         // A later sound, or a stop, came after this one was asked for.
         if (ticket != requested_.load()) return;
         stopCurrent();
         ticket_ = ticket;
-        if (file.endsWith(".wav", Qt::CaseInsensitive)) {
-            QSoundEffect& effect = effectFor(file);
-            if (effect.status() == QSoundEffect::Error) {
-                ended();
-                return;
-            }
-            current_ = &effect;
-            effect.play();
-            return;
-        }
-        if (!player_) {
-            player_ = std::make_unique<QMediaPlayer>();
-            output_ = std::make_unique<QAudioOutput>();
-            player_->setAudioOutput(output_.get());
-            QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-                if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia) ended();
-            });
-            QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, this, [this] { ended(); });
-        }
-        player_->setSource(QUrl::fromLocalFile(file));
-        player_->play();
+        channel_->play(file);
     }
 
     void stopCurrent() {
-        if (current_ != nullptr) current_->stop();
-        current_ = nullptr;
-        if (player_) player_->stop();
+        if (channel_ != nullptr) channel_->stop();
         ticket_ = 0;
     }
 
@@ -64,33 +45,20 @@ private:
         if (ticket != 0) playing.compare_exchange_strong(ticket, 0);
     }
 
-    QSoundEffect& effectFor(const QString& file) {
-        auto& slot = effects_[file];
-        if (!slot) {
-            slot = std::make_unique<QSoundEffect>();
-            QObject::connect(slot.get(), &QSoundEffect::playingChanged, this, [this, effect = slot.get()] {
-                if (!effect->isPlaying() && current_ == effect) {
-                    current_ = nullptr;
-                    ended();
-                }
-            });
-            QObject::connect(slot.get(), &QSoundEffect::statusChanged, this, [this, effect = slot.get()] {
-                if (effect->status() == QSoundEffect::Error && current_ == effect) {
-                    current_ = nullptr;
-                    ended();
-                }
-            });
-            slot->setSource(QUrl::fromLocalFile(file));
+    // Found through the program's library path, which holds the folder it is built into.
+    static MediaLayer* LoadMediaModule() {
+        void* module = ::dlopen(kMediaModuleFile, RTLD_NOW | RTLD_LOCAL);
+        void* entry = module != nullptr ? ::dlsym(module, kMediaLayerEntry) : nullptr;
+        if (entry == nullptr) {
+            std::fprintf(stderr, "%s: no sounds or movies: %s\n", program_invocation_short_name, ::dlerror());
+            return nullptr;
         }
-        return *slot;
+        return reinterpret_cast<MediaLayerEntry>(entry)();
     }
 
     const std::atomic<std::uint64_t>& requested_;
     std::uint64_t ticket_ = 0;
-    std::map<QString, std::unique_ptr<QSoundEffect>> effects_;
-    QSoundEffect* current_ = nullptr;
-    std::unique_ptr<QMediaPlayer> player_;
-    std::unique_ptr<QAudioOutput> output_;
+    std::unique_ptr<SoundChannel> channel_;
 };
 
 int WavLengthMs(const std::filesystem::path& file) {
@@ -126,10 +94,6 @@ QtSound::QtSound() : worker_(new SoundWorker(lastTicket_)) {
     worker_->moveToThread(&thread_);
     QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_.start();
-    // The media framework starts on the sound thread while the windows are being made: its
-    // watch for audio devices then belongs to that thread's event loop, not to the windows' one,
-    // which would look at it on every tick.
-    QMetaObject::invokeMethod(worker_, [] { QMediaDevices::audioOutputs(); }, Qt::QueuedConnection);
 }
 
 QtSound::~QtSound() {
@@ -142,7 +106,8 @@ QtSound::Started QtSound::Play(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, error)) return {};
     const auto size = std::filesystem::file_size(file, error);
     if (error || size > kMaxSoundFileBytes) return {};
-    if (QMediaDevices::audioOutputs().isEmpty()) return {};
+    MediaLayer* media = Media();
+    if (media == nullptr || !media->hasAudioOutput()) return {};
     const std::uint64_t ticket = ++lastTicket_;
     worker_->playing = ticket;
     const QString path = QString::fromStdString(file.string());
@@ -158,5 +123,17 @@ void QtSound::Stop() {
 }
 
 bool QtSound::Over(std::uint64_t ticket) const { return worker_->playing.load() != ticket; }
+
+void QtSound::LoadMedia() {
+    std::call_once(loadAsked_, [this] {
+        QMetaObject::invokeMethod(worker_, [this] { loaded_.set_value(worker_->loadMedia()); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+MediaLayer* QtSound::Media() {
+    LoadMedia();
+    return media_.get();
+}
 
 }  // namespace kalv::qt

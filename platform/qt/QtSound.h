@@ -1,12 +1,16 @@
 // Sound files played on a thread of their own, so a sound the program waits for never needs the
-// user-interface thread's event loop.
+// user-interface thread's event loop. The thread also loads the media layer.
 #pragma once
 
 #include <QThread>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <string>
+
+#include "qt/MediaLayer.h"
 
 namespace kalv::qt {
 
@@ -29,10 +33,18 @@ public:
     // The sound of this ticket has ended, failed or been replaced.
     bool Over(std::uint64_t ticket) const;
 
+    // Starts loading the media layer on the sound thread, once.
+    void LoadMedia();
+    // The media layer, waiting for its load; null when its module cannot be loaded.
+    MediaLayer* Media();
+
 private:
     QThread thread_;
     SoundWorker* worker_ = nullptr;
     std::atomic<std::uint64_t> lastTicket_{0};
+    std::once_flag loadAsked_;
+    std::promise<MediaLayer*> loaded_;
+    std::shared_future<MediaLayer*> media_ = loaded_.get_future().share();
 };
 
 // The playing time of a PCM WAV file from its header; -1 for anything else.

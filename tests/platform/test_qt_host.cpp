@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -394,6 +395,23 @@ TEST(QtHostSound, SoundsThatCannotPlayAreSkippedAtOnce) {
 
 namespace kalv::qt {
 namespace {
+
+// The media framework is not loaded before the first picture: a window paints, and only then
+// does the sound and movie layer come in, in the background.
+TEST(QtHostSound, TheMediaLayerLoadsOnceAWindowHasPainted) {
+    const auto loaded = [] { return ::dlopen(kMediaModuleFile, RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+    if (loaded()) GTEST_SKIP() << "an earlier test in this process loaded it";
+    QtHost host;
+    host.loadMediaAfterFirstPaint();
+    TickForm form(host);
+    FormWindow window(form);
+    host.attach(window);
+    QTest::qWait(50);
+    EXPECT_FALSE(loaded()) << "nothing has painted yet";
+
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor(loaded, 10000));
+}
 
 // A held sound lasts as long as its file says.
 TEST(QtHostSound, WavLengthFromItsHeader) {
