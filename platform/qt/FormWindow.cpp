@@ -380,6 +380,14 @@ Qt::Alignment ToQtAlignment(kalv::Align align) {
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
+// Shows once its window does: it and every container around it are visible.
+bool ShownInForm(const kalv::Control& control) {
+    for (const kalv::Control* c = &control; c != nullptr; c = c->parent) {
+        if (!c->visible) return false;
+    }
+    return true;
+}
+
 // Buttons, check boxes and lists report their own clicks; these are clicked by mouse events.
 bool ClickedByMouseEvents(kalv::ControlKind kind) {
     return kind == kalv::ControlKind::Label || kind == kalv::ControlKind::Frame ||
@@ -518,38 +526,58 @@ void FormWindow::syncFocus() {
     }
 }
 
+// The form's controls get widgets as they first show: a board's form holds all its screens at
+// once, and making the hidden ones would hold up the first picture.
 void FormWindow::createWidgets() {
-    auto* canvas = new PictureWidget(this);
+    canvas_ = new PictureWidget(this);
     for (kalv::Control* c : form_.controls()) {
-        QWidget* widget = c == &form_.root() ? canvas : makeWidget(*c, *canvas);
-        if (widget != nullptr) {
-            // Only a text box takes the focus, so typing can reach it.
-            if (c->kind() != kalv::ControlKind::TextBox) widget->setFocusPolicy(Qt::NoFocus);
-            widget->setAttribute(Qt::WA_InputMethodEnabled, false);
-            if (ClickedByMouseEvents(c->kind())) mouseTargets_[widget] = c;
-        }
         itemOf_[c] = items_.size();
-        items_.push_back({c, widget, 0});
+        items_.push_back({c, c == &form_.root() ? canvas_ : nullptr, 0, c == &form_.root()});
     }
-    // Containers may be declared after what they contain, so children move in afterwards.
     for (const Item& item : items_) {
-        if (item.widget == nullptr || item.control->parent == nullptr) continue;
-        if (QWidget* container = widgetFor(*item.control->parent)) {
-            item.widget->setParent(container);
+        if (item.control->parent != nullptr) items_[itemOf_.at(item.control->parent)].holdsControls = true;
+    }
+    installEventFilter(this);
+    watchInput(*canvas_);
+    canvas_->setFocusPolicy(Qt::NoFocus);
+    canvas_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (ClickedByMouseEvents(form_.root().kind())) mouseTargets_[canvas_] = &form_.root();
+}
+
+void FormWindow::make(Item& item) {
+    item.made = true;
+    kalv::Control& c = *item.control;
+    QWidget* container = canvas_;
+    if (c.parent != nullptr) {
+        Item& outer = items_[itemOf_.at(c.parent)];
+        if (!outer.made) {
+            make(outer);
+            apply(outer);
+        }
+        if (outer.widget != nullptr) container = outer.widget;
+    }
+    item.widget = makeWidget(c, *container);
+    if (item.widget == nullptr) return;
+    // Only a text box takes the focus, so typing can reach it.
+    if (c.kind() != kalv::ControlKind::TextBox) item.widget->setFocusPolicy(Qt::NoFocus);
+    item.widget->setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (ClickedByMouseEvents(c.kind())) mouseTargets_[item.widget] = &c;
+    watchInput(*item.widget);
+    // Stacked in the form's order: under the first control declared after it in the same
+    // container.
+    for (std::size_t i = itemOf_.at(&c) + 1; i < items_.size(); ++i) {
+        if (items_[i].widget != nullptr && items_[i].widget->parentWidget() == container) {
+            item.widget->stackUnder(items_[i].widget);
+            break;
         }
     }
-    watchInput();
 }
 
 // The window sees every key and click of its widgets before they do. The filters sit on the
 // widgets, not on the application, so the timers' and the other events pass by without a call.
-void FormWindow::watchInput() {
-    installEventFilter(this);
-    for (const Item& item : items_) {
-        if (item.widget == nullptr) continue;
-        item.widget->installEventFilter(this);
-        for (QWidget* child : item.widget->findChildren<QWidget*>()) child->installEventFilter(this);
-    }
+void FormWindow::watchInput(QWidget& widget) {
+    widget.installEventFilter(this);
+    for (QWidget* child : widget.findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
@@ -620,9 +648,15 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
     return nullptr;
 }
 
-QWidget* FormWindow::widgetFor(const kalv::Control& control) const {
+QWidget* FormWindow::widgetFor(const kalv::Control& control) {
     auto it = itemOf_.find(&control);
-    return it == itemOf_.end() ? nullptr : items_[it->second].widget;
+    if (it == itemOf_.end()) return nullptr;
+    Item& item = items_[it->second];
+    if (!item.made) {
+        make(item);
+        apply(item);
+    }
+    return item.widget;
 }
 
 void FormWindow::sync() {
@@ -680,6 +714,10 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 void FormWindow::apply(Item& item) {
     const kalv::Control& c = *item.control;
     item.syncedRevision = c.revision();
+    if (!item.made) {
+        if (!ShownInForm(c)) return;
+        make(item);
+    }
     if (item.widget == nullptr) return;
     QWidget& w = *item.widget;
     if (&c == &form_.root()) {
@@ -765,6 +803,12 @@ void FormWindow::apply(Item& item) {
         case kalv::ControlKind::MovieBox:
         case kalv::ControlKind::Timer:
             break;
+    }
+    // A container that shows brings in the controls it holds that have never shown.
+    if (item.holdsControls && c.visible) {
+        for (Item& inner : items_) {
+            if (!inner.made && inner.control->parent == &c) apply(inner);
+        }
     }
 }
 

@@ -50,8 +50,9 @@ public:
     // How many control updates sync() has applied; an idle window does none.
     std::uint64_t updatesApplied() const { return updatesApplied_; }
 
-    // The widget showing a control; the root's widget is the form's canvas. Null for a timer.
-    QWidget* widgetFor(const kalv::Control& control) const;
+    // The widget showing a control, made now if the control has never shown; the root's widget
+    // is the form's canvas. Null for a timer.
+    QWidget* widgetFor(const kalv::Control& control);
     // Full screen, with or without a window manager to grant it; off returns to the size and
     // place the window had before.
     void setFullScreen(bool on);
@@ -70,15 +71,19 @@ protected:
 private:
     struct Item {
         kalv::Control* control;
-        QWidget* widget;  // null for a timer
+        QWidget* widget;  // null for a timer, and until made
         std::uint64_t syncedRevision;
+        bool made;
+        bool holdsControls = false;
     };
 
     void applyWindowStyle();
     void placeWindow();
     void syncFocus();
     void createWidgets();
-    void watchInput();
+    // Makes the control's widget, and its containers' first.
+    void make(Item& item);
+    void watchInput(QWidget& widget);
     // The scale for the window's size and the form's area; false while the area is empty.
     bool rescale();
     QWidget* makeWidget(kalv::Control& control, QWidget& canvas);
@@ -98,6 +103,7 @@ private:
     void deliver(const kalv::bus::BusMessage& message);
 
     kalv::Form& form_;
+    QWidget* canvas_ = nullptr;
     std::vector<Item> items_;
     std::unordered_map<const kalv::Control*, std::size_t> itemOf_;
     std::unordered_map<const QObject*, kalv::Control*> mouseTargets_;

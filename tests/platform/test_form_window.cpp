@@ -407,6 +407,52 @@ TEST_F(FormWindowTest, AFormHidesItsWindowAndShowsItAgainThroughItsRoot) {
 }
 
 // A number entry that takes two digits at most: a third digit starts the number afresh.
+// A form with a screen that starts hidden, and a banner declared after it that covers it.
+class ScreensForm : public Form {
+public:
+    explicit ScreensForm(Host& host) : Form(host, "frmScreens", 6000, 4500) {
+        fraGame.move(0, 0, 6000, 3000);
+        fraGame.visible = false;
+        btnThrow.parent = &fraGame;
+        btnThrow.move(150, 150, 1500, 450);
+        btnThrow.caption = "Throw";
+        lblBanner.move(0, 0, 6000, 600);
+        lblBanner.caption = "Banner";
+    }
+    Frame fraGame{this, "fraGame"};
+    Button btnThrow{this, "btnThrow"};
+    Label lblBanner{this, "lblBanner"};
+};
+
+// Controls out of sight get no widget until they first show; each then takes its place in the
+// stacking order and the clicks meant for it.
+TEST(FormWindowScreens, ControlsOutOfSightGetTheirWidgetsWhenTheyFirstShow) {
+    QtHost host;
+    ScreensForm form(host);
+    int throws = 0;
+    form.btnThrow.onClick = [&] { ++throws; };
+    FormWindow window(form);
+    window.resize(400, 300);
+    window.show();
+    QWidget* canvas = window.widgetFor(form.root());
+    EXPECT_TRUE(canvas->findChildren<QPushButton*>().isEmpty());
+
+    form.fraGame.visible = true;
+    window.sync();
+    const auto buttons = canvas->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    QPushButton* button = buttons.front();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "Throw");
+    EXPECT_EQ(button->geometry(), QRect(10, 10, 100, 30));
+    EXPECT_EQ(button->parentWidget(), window.widgetFor(form.fraGame));
+    EXPECT_LT(canvas->children().indexOf(window.widgetFor(form.fraGame)),
+              canvas->children().indexOf(window.widgetFor(form.lblBanner)))
+        << "the screen made later still lies under the banner declared after it";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(throws, 1);
+}
+
 class EntryForm : public Form {
 public:
     explicit EntryForm(Host& host) : Form(host, "frmEntry", 3000, 1500) {

@@ -34,7 +34,7 @@ class TickForm : public Form {
     Timer tmrTick{this, "tmrTick", 10};
 };
 
-QString TextOf(const FormWindow& window, const Control& control) {
+QString TextOf(FormWindow& window, const Control& control) {
     return static_cast<QLabel*>(window.widgetFor(control))->text();
 }
 
