@@ -1,5 +1,6 @@
-// A top-level window that shows any form: one Qt widget per control, scaled from twips to the
-// window, kept in sync with the form's change counter, and forwarding clicks and keys.
+// A top-level window that shows any form: one Qt widget per control, made when the control
+// first shows, scaled from twips to the window, kept in sync with the form's change counter, and
+// forwarding clicks and keys.
 #pragma once
 
 #include <QSize>
