@@ -529,19 +529,19 @@ void FormWindow::syncFocus() {
 // The form's controls get widgets as they first show: a board's form holds all its screens at
 // once, and making the hidden ones would hold up the first picture.
 void FormWindow::createWidgets() {
-    canvas_ = new PictureWidget(this);
     for (kalv::Control* c : form_.controls()) {
         itemOf_[c] = items_.size();
-        items_.push_back({c, c == &form_.root() ? canvas_ : nullptr, 0, c == &form_.root()});
+        items_.push_back({.control = c});
     }
     for (const Item& item : items_) {
         if (item.control->parent != nullptr) items_[itemOf_.at(item.control->parent)].holdsControls = true;
     }
     installEventFilter(this);
-    watchInput(*canvas_);
-    canvas_->setFocusPolicy(Qt::NoFocus);
-    canvas_->setAttribute(Qt::WA_InputMethodEnabled, false);
-    if (ClickedByMouseEvents(form_.root().kind())) mouseTargets_[canvas_] = &form_.root();
+    Item& root = items_[itemOf_.at(&form_.root())];
+    canvas_ = new PictureWidget(this);
+    root.made = true;
+    root.widget = canvas_;
+    adopt(root);
 }
 
 void FormWindow::make(Item& item) {
@@ -558,11 +558,7 @@ void FormWindow::make(Item& item) {
     }
     item.widget = makeWidget(c, *container);
     if (item.widget == nullptr) return;
-    // Only a text box takes the focus, so typing can reach it.
-    if (c.kind() != kalv::ControlKind::TextBox) item.widget->setFocusPolicy(Qt::NoFocus);
-    item.widget->setAttribute(Qt::WA_InputMethodEnabled, false);
-    if (ClickedByMouseEvents(c.kind())) mouseTargets_[item.widget] = &c;
-    watchInput(*item.widget);
+    adopt(item);
     // Stacked in the form's order: under the first control declared after it in the same
     // container.
     for (std::size_t i = itemOf_.at(&c) + 1; i < items_.size(); ++i) {
@@ -575,7 +571,12 @@ void FormWindow::make(Item& item) {
 
 // The window sees every key and click of its widgets before they do. The filters sit on the
 // widgets, not on the application, so the timers' and the other events pass by without a call.
-void FormWindow::watchInput(QWidget& widget) {
+void FormWindow::adopt(const Item& item) {
+    QWidget& widget = *item.widget;
+    // Only a text box takes the focus, so typing can reach it.
+    if (item.control->kind() != kalv::ControlKind::TextBox) widget.setFocusPolicy(Qt::NoFocus);
+    widget.setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (ClickedByMouseEvents(item.control->kind())) mouseTargets_[&widget] = item.control;
     widget.installEventFilter(this);
     for (QWidget* child : widget.findChildren<QWidget*>()) child->installEventFilter(this);
 }

@@ -72,9 +72,9 @@ protected:
 private:
     struct Item {
         kalv::Control* control;
-        QWidget* widget;  // null for a timer, and until made
-        std::uint64_t syncedRevision;
-        bool made;
+        QWidget* widget = nullptr;  // null for a timer, and until made
+        std::uint64_t syncedRevision = 0;
+        bool made = false;
         bool holdsControls = false;
     };
 
@@ -84,7 +84,9 @@ private:
     void createWidgets();
     // Makes the control's widget, and its containers' first.
     void make(Item& item);
-    void watchInput(QWidget& widget);
+    // Sets up a control's new widget: focus, input method, clicks, and the window's look at
+    // its input.
+    void adopt(const Item& item);
     // The scale for the window's size and the form's area; false while the area is empty.
     bool rescale();
     QWidget* makeWidget(kalv::Control& control, QWidget& canvas);
