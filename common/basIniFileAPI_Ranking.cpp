@@ -119,12 +119,12 @@ void InsertRanking(std::string_view code, std::int16_t value, std::string_view n
 
 std::array<RankingEntry, kRankingEntries> LoadRanking(std::string_view section) {
     // All keys in one look at the file: a list is read at every game end.
-    static constexpr std::size_t kFields = 5;
+    static constexpr std::array<const char*, 5> kFields = {"RANK", "SCORE", "PLAYER", "DATE",
+                                                           "ETC"};
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> names;
         for (int n = 1; n <= kRankingEntries; ++n) {
-            for (const char* field : {"RANK", "SCORE", "PLAYER", "DATE", "ETC"})
-                names.push_back(Key(field, n));
+            for (const char* field : kFields) names.push_back(Key(field, n));
         }
         return names;
     }();
@@ -132,7 +132,7 @@ std::array<RankingEntry, kRankingEntries> LoadRanking(std::string_view section) 
     const std::vector<std::string> values = ReadProfileValues(section, views, kRankingFile);
     std::array<RankingEntry, kRankingEntries> entries{};
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string* v = &values[i * kFields];
+        const std::string* v = &values[i * kFields.size()];
         entries[i] = {.iRank = ProfileInt(v[0]),
                       .iScore = ScoreValue(v[1]),
                       .strPlayer = v[2],
