@@ -406,7 +406,6 @@ TEST_F(FormWindowTest, AFormHidesItsWindowAndShowsItAgainThroughItsRoot) {
     EXPECT_TRUE(window.isVisible());
 }
 
-// A number entry that takes two digits at most: a third digit starts the number afresh.
 // A form with a screen that starts hidden, and a banner declared after it that covers it.
 class ScreensForm : public Form {
 public:
@@ -453,6 +452,7 @@ TEST(FormWindowScreens, ControlsOutOfSightGetTheirWidgetsWhenTheyFirstShow) {
     EXPECT_EQ(throws, 1);
 }
 
+// A number entry that takes two digits at most: a third digit starts the number afresh.
 class EntryForm : public Form {
 public:
     explicit EntryForm(Host& host) : Form(host, "frmEntry", 3000, 1500) {
