@@ -133,7 +133,7 @@ std::string HeadToHeadReport(const GameState& g, int p, int width) {
     const std::array<double, 6> values = HeadToHead(g, p, false);
     std::string text;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        text += std::string(kLabels[i]) + FormatFixed(values[i], width, 1, false) + "\r\n";
+        text += std::string(kLabels[i]) + std::string(TrimSpaces(FormatFixed(values[i], width, 1, false))) + "\r\n";
     }
     return text;
 }

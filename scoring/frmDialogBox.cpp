@@ -98,7 +98,7 @@ void frmDialogBox::SetupRoundDialog(const std::string& strCaption, const std::st
 int frmDialogBox::ShowModal() {
     if (mode_ != DialogMode::Round) host().beep();
     bOpen_ = true;
-    host().showModal(*this);
+    bShown_ = host().showModal(*this);
     bOpen_ = false;
     return iDialogResult;
 }

@@ -33,6 +33,8 @@ public:
 
     // Shows the dialog modally and returns iDialogResult.
     int ShowModal();
+    // Whether the last ShowModal could show the dialog at all.
+    bool WasShown() const { return bShown_; }
     // While it shows, the game behind it must not change.
     bool IsOpen() const { return bOpen_; }
 
@@ -46,6 +48,7 @@ private:
 
     DialogMode mode_ = DialogMode::Question;
     bool bOpen_ = false;
+    bool bShown_ = false;
     int iMin_ = 0;
     int iMax_ = 0;
 };

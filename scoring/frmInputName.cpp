@@ -188,9 +188,11 @@ void frmInputName::btnSwap_Click() {
 }
 
 void frmInputName::Form_KeyUp(int keyCode, int /*shift*/) {
+    // In the new-name box every key is a letter of the name, whatever board key shares its code.
+    if (focus() == &txtInput) return;
     const KeyCodeMap& keys = Keys();
     if (keyCode == kKeySpace || keys.IsStartKey(keyCode)) {
-        if (focus() != &txtInput) ConfirmNames();
+        ConfirmNames();
         return;
     }
     const int keySlot = keys.SlotOf(keyCode, 0, kKeySlots - 1);

@@ -165,9 +165,9 @@ public:
     void btnDisplaySW_Click();
     // tmp.txt, log.txt and, with writeCsv, STATS.csv; the end time is now.
     void WriteGameRecords(bool writeCsv);
-    // The end of a game after its result shows: the statistics panel, the high-score lists, then
-    // the records, in that order so the records carry the names the lists asked for.
-    void RecordGameEnd();
+    // The game's players enter the high-score lists; a name a list asked for replaces the
+    // default name in the result texts and the statistics panel too.
+    void EnterRankings();
 
     // Game flow.
     void PressStart();
@@ -221,7 +221,9 @@ public:
     bool CommonTurnStart(bool bRetry, const TurnHooks& hooks);
     void StartBlink();
     // The common game end, after the game has built its results: the board shows shownPlayer,
-    // the footer names the winner and the game's closing figure.
+    // the footer names the winner and the game's closing figure; the statistics panel, the
+    // high-score lists and the records follow, and only then the result screen's START and
+    // menu timer.
     void CommonGameEnd(int shownPlayer, int winner, const std::string& closingFigure);
     void StoreCurrentRound(int player, int round);
     // The result text's player line: "Player:2 (name)", with " [WIN]" for the winner.
@@ -238,8 +240,9 @@ public:
     // The menu's background alternates between its two pictures, each with its sound.
     void SwitchMenuPicture();
     // Round Extend: asks for the round count of the new game; the count the start routine set
-    // is the standard.
-    void ChooseRounds();
+    // is the standard. When the chooser cannot show, the start is abandoned (the menu is back)
+    // and the answer is false.
+    bool ChooseRounds();
 
     bool IsHoldRunning() const { return tmrKeyJudge.enabled; }
 
@@ -258,6 +261,8 @@ public:
     void ToggleRanking();
     // Shows the current list again if the label shows one.
     void RenewRanking();
+    // The label empty and hidden, ready for the next show.
+    void HideRanking();
     void btnEffect_Click(int index);
 
 private:

@@ -206,7 +206,10 @@ void DrawEffectMarks(PictureBox& box, int marks, Color colour) {
 }
 
 void frmMainWindow::lblMessage_DblClick() {
-    if (btnGameChg[1].visible) fraEffect.visible = !fraEffect.visible;
+    if (!btnGameChg[1].visible) return;
+    fraEffect.visible = !fraEffect.visible;
+    // The panel's buttons sit under the list.
+    if (fraEffect.visible) HideRanking();
 }
 
 // Plays one award (or all of them) for player 1, so the pictures and movies can be checked. The
@@ -218,6 +221,7 @@ void frmMainWindow::btnEffect_Click(int index) {
     constexpr int kAll = 7;
     if (!btnGameChg[1].visible || bEffectRunning || index < 0 || index > kAll) return;
     tmrMainMenuRefresh.enabled = false;
+    HideRanking();
     fraEffect.enabled = false;
     for (int i = 0; i <= kAll; ++i) btnEffect[i].enabled = false;
     g.iBlinkPhase = 1;
@@ -278,7 +282,8 @@ void frmMainWindow::LayoutEffects() {
         picEffect[d].backColor = colors::Black;
         picEffect[d].visible = false;
     }
-    lblMarkEffect.move(0, 7200, kWidth, 1200);
+    // Under the three boxes, clear of the players' scores and names.
+    lblMarkEffect.move(0, 6240, kWidth, 1080);
     Style(lblMarkEffect, colors::White, colors::Black, 48);
     lblMarkEffect.transparent = true;
     lblMarkEffect.visible = false;

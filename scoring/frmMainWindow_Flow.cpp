@@ -252,6 +252,10 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     chkStatsHold.visible = true;
     // Nothing more to enter: the result screen gets the whole window.
     ShowDirectInput(false);
+    ShowStatsPanel(0);
+    // The lists may ask a player's name: no START and no menu timer until it is given, and
+    // the records carry the name given.
+    EnterRankings();
     btnGameChg[0].visible = true;
     btnGameChg[1].visible = true;
     chkInputName.visible = true;
@@ -262,6 +266,7 @@ void frmMainWindow::CommonGameEnd(int shownPlayer, int winner, const std::string
     btnStart.enabled = true;
     PostLamp(lamp::Off);
     fraOptions.enabled = true;
+    WriteGameRecords(true);
     g.bGameOver = true;
     iResultTicks = 0;
     tmrMainMenuRefresh.enabled = true;

@@ -23,6 +23,13 @@ constexpr int kFirstCompanionLookMs = 5;
 
 bool IsIgnoredCode(int keyCode) { return keyCode >= 240 && keyCode <= 242; }
 
+// The slot a judged key stands for: the first segment slot with the code, then STK, then OUT.
+int SegmentSlotOf(int keyCode) {
+    return Keys().SlotOf(keyCode, 0, slot::kSegments - 1, {slot::STK, slot::OUT});
+}
+
+bool IsStuckSignal(int keyCode) { return SegmentSlotOf(keyCode) == slot::STK; }
+
 std::string HourMinute(std::chrono::system_clock::time_point t) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
     std::tm local{};
@@ -163,16 +170,18 @@ bool frmMainWindow::StartKeyPressed(const char* refusal) {
     return true;
 }
 
-// A key waits for the next scan tick, once the board has been quiet for SCANTIME; a key that
-// comes sooner restarts the quiet time, so a chattering contact keeps itself out.
+// A key waits for the next scan tick, once the board has been quiet for SCANTIME since the last
+// accepted key; a key that comes sooner restarts the quiet time, so a chattering contact keeps
+// itself out. The quiet time counts from the key's arrival, so a dart thrown while the last
+// one's sound still holds the board is kept, not taken for chatter.
 void frmMainWindow::PendKey(int keyCode) {
     if (PendingKey != 0) return;
-    const std::int64_t now = host().nowMs();
-    if (now - LastKeyTime > settings.SCANTIME) {
+    const std::int64_t arrived = host().inputTimeMs();
+    const bool quiet = arrived - LastKeyTime > settings.SCANTIME;
+    LastKeyTime = arrived;
+    if (quiet) {
         PendingKey = static_cast<std::int16_t>(keyCode);
         host().doEvents();
-    } else {
-        LastKeyTime = now;
     }
 }
 
@@ -203,15 +212,13 @@ void frmMainWindow::tmrKeyScan_Timer() {
         MainMenuKey(PendingKey);
         PendingKey = 0;
     } else {
-        const std::int64_t now = host().nowMs();
-        if (now - LastKeyTime > settings.SCANTIME) {
-            // A stuck contact clears the pending key: judging its empty place again would
-            // forget which segment was stuck.
-            for (int attempt = 0; attempt < 6 && PendingKey != 0; ++attempt) {
-                if (InputKeyState(PendingKey, 0, false)) break;
-            }
-            PendingKey = 0;
-            LastKeyTime = host().nowMs();
+        // The slot is free while the key is judged: a dart thrown while its sound holds the
+        // board waits there for the next tick.
+        const int key = PendingKey;
+        PendingKey = 0;
+        // A stuck contact is handled once: judging it again would forget which segment was stuck.
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (InputKeyState(key, 0, false) || IsStuckSignal(key)) break;
         }
         lblMessage.caption = "READY";
     }
@@ -234,7 +241,7 @@ bool frmMainWindow::InputKeyState(int keyCode, int /*shift*/, bool isRobo) {
     BeginHit();
 
     std::string code;
-    const int keySlot = keys.SlotOf(keyCode, 0, slot::kSegments - 1, {slot::STK, slot::OUT});
+    const int keySlot = SegmentSlotOf(keyCode);
     if (keySlot == slot::STK) {
         code = "STK";
     } else if (keySlot == slot::OUT) {
@@ -330,8 +337,10 @@ void frmMainWindow::Form_DblClick() {
 }
 
 void frmMainWindow::btnDirectInput_Click() {
-    // In the menu it shows the rankings.
-    Form_DblClick();
+    if (g.iCurPlayer != 0) return Form_DblClick();
+    // In the menu it shows the rankings, or puts them away.
+    if (fraEffect.visible || bEffectRunning) return;
+    ToggleRanking();
 }
 
 void frmMainWindow::btnStats_Click() {
@@ -382,7 +391,7 @@ void frmMainWindow::SetScrollLamp(bool on) {
     if (settings.SCRLK_LED) ApplyLockWish(host(), LockKey::ScrollLock, on ? LockWish::On : LockWish::Off);
 }
 
-void frmMainWindow::ChooseRounds() {
+bool frmMainWindow::ChooseRounds() {
     const std::string key = "OPTION" + TwoDigits(g.iGameKind) + "X";
     // The count the game's start routine has just set.
     const int standard = g.iMaxRound;
@@ -396,6 +405,11 @@ void frmMainWindow::ChooseRounds() {
                                current, most, fewest);
     frmDialog.iDialogResult = current;
     const int r = frmDialog.ShowModal();
+    if (!frmDialog.WasShown()) {
+        ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ST);
+        ShowMainMenu();
+        return false;
+    }
     if (r >= fewest && r <= most) {
         g.iMaxRound = static_cast<std::int16_t>(r);
         iExtendRounds = r;
@@ -404,6 +418,7 @@ void frmMainWindow::ChooseRounds() {
     }
     ApplyLockWish(host(), LockKey::NumLock, settings.NUMLOCK_ST);
     host().closeInputMethod();
+    return true;
 }
 
 }  // namespace kalv

@@ -174,6 +174,7 @@ int frmMainWindow::SelectedPlayers() const {
 }
 
 void frmMainWindow::optPlayers_Click() {
+    HideRanking();
     fraOptions.enabled = true;
     RefreshVsRobo();
     ApplyOptionStates();
@@ -182,6 +183,7 @@ void frmMainWindow::optPlayers_Click() {
 
 // Checking an option unchecks its rivals; some groups always keep one checked.
 void frmMainWindow::chkOption_Click(int index) {
+    HideRanking();
     fraOptions.enabled = false;
     for (const RivalGroup& group : FamilyOf(g.iGameKind).rivals) {
         if (std::find(group.boxes.begin(), group.boxes.end(), index) == group.boxes.end()) continue;
@@ -326,6 +328,9 @@ void frmMainWindow::MainMenuKey(int keyCode) {
                       ? (name[1] - '0') * 10 + (name[2] - '0')
                       : 0;
 
+    // The list gives way to any other choice of the menu; a new game shows its own list.
+    const bool choosesGame = name == "D06" || name == "D11" || name == "GAM" || name[0] == 'T';
+    if (!choosesGame && name != "D08") HideRanking();
     if (!chkCenter.value && !settings.OPTION_OPE) {
         const char ring = name[0];
         if (name == "DBL") {

@@ -25,6 +25,8 @@ void frmMainWindow::LayoutRanking() {
 
 void frmMainWindow::ToggleRanking() { RefreshRanking(*this, false, true); }
 
+void frmMainWindow::HideRanking() { RefreshRanking(*this, false, false); }
+
 void frmMainWindow::RenewRanking() {
     if (!lblRanking.visible) return;
     RefreshRanking(*this, false, false);

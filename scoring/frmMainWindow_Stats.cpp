@@ -151,10 +151,20 @@ void frmMainWindow::btnDisplaySW_Click() {
     if (g.bGameOver) ShowStatsPanel(iStatsView == 0 ? 1 : 0);
 }
 
-void frmMainWindow::RecordGameEnd() {
-    ShowStatsPanel(0);
+void frmMainWindow::EnterRankings() {
+    const PerPlayer<std::string> before = strPlayerName;
     RefreshRanking(*this, true, false);
-    WriteGameRecords(true);
+    bool renamed = false;
+    for (int p = 1; p <= g.iPlayers; ++p) {
+        if (strPlayerName[p] == before[p]) continue;
+        renamed = true;
+        // The result text was written with the name the player had.
+        std::string& text = g.strResultText[p];
+        const std::string line = "Player:" + std::to_string(p) + " (";
+        const std::size_t at = text.find(line + before[p] + ")");
+        if (at != std::string::npos) text.replace(at + line.size(), before[p].size(), strPlayerName[p]);
+    }
+    if (renamed) ShowStatsPanel(iStatsView);
 }
 
 void frmMainWindow::WriteGameRecords(bool writeCsv) {

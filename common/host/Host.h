@@ -47,6 +47,9 @@ public:
     virtual std::int64_t nowMs() = 0;
     // Wall-clock date and time.
     virtual std::chrono::system_clock::time_point wallNow() = 0;
+    // When the input being handled arrived, on the clock of nowMs: input that came while the
+    // program held (a sound, a wait) is handled afterwards but counts from its arrival.
+    virtual std::int64_t inputTimeMs() { return nowMs(); }
     // The program's one random source: a uniform real in [0, 1).
     virtual double randomReal() = 0;
 
@@ -71,7 +74,8 @@ public:
 
     // Shows a form as a modal window; returns once the form is closed (by itself or by the
     // user closing its window). Other windows' timers and posted messages go on meanwhile.
-    virtual void showModal(Form& form) = 0;
+    // False when the form could not be shown at all.
+    virtual bool showModal(Form& form) = 0;
     // A form asks to be closed.
     virtual void closeForm(Form& form) = 0;
 

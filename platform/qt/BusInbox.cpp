@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "qt/InputTime.h"
+
 namespace kalv::qt {
 
 namespace {
@@ -69,19 +71,22 @@ int BusInbox::fd() const { return registration_ ? registration_->fd() : -1; }
 
 bool BusInbox::drain() {
     if (registration_) {
-        for (const kalv::bus::BusMessage& m : registration_->ReadPending()) pending_.push_back(m);
+        takeArrived();
     }
     queueDelivery();
-    return std::any_of(pending_.begin(), pending_.end(), [](const kalv::bus::BusMessage& m) {
-        return m.message == kalv::WindowMessage::Close;
+    return std::any_of(pending_.begin(), pending_.end(), [](const Arrived& m) {
+        return m.message.message == kalv::WindowMessage::Close;
     });
 }
 
 void BusInbox::receive() {
-    if (registration_) {
-        for (const kalv::bus::BusMessage& m : registration_->ReadPending()) pending_.push_back(m);
-    }
+    if (registration_) takeArrived();
     deliverNext();
+}
+
+void BusInbox::takeArrived() {
+    const std::int64_t now = SteadyMs();
+    for (const kalv::bus::BusMessage& m : registration_->ReadPending()) pending_.push_back({m, now});
 }
 
 void BusInbox::queueDelivery() {
@@ -96,10 +101,11 @@ void BusInbox::queueDelivery() {
 void BusInbox::deliverNext() {
     if (closed_) pending_.clear();
     if (pending_.empty()) return;
-    const kalv::bus::BusMessage message = pending_.front();
+    const Arrived next = pending_.front();
     pending_.pop_front();
     queueDelivery();
-    deliver_(message);
+    const InputArrival arrival(next.ms);
+    deliver_(next.message);
 }
 
 }  // namespace kalv::qt

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ private:
     void registerCaption(const std::string& caption);
     void leave();
     void receive();
+    // Takes what the socket holds, each message stamped with the time it was taken.
+    void takeArrived();
     void deliverNext();
     void queueDelivery();
 
@@ -55,7 +58,11 @@ private:
     std::string caption_;  // the caption last registered, or tried
     std::unique_ptr<kalv::bus::WindowRegistration> registration_;
     QSocketNotifier* notifier_ = nullptr;
-    std::deque<kalv::bus::BusMessage> pending_;  // received but not yet delivered
+    struct Arrived {
+        kalv::bus::BusMessage message;
+        std::int64_t ms;  // the steady clock when it came off the socket
+    };
+    std::deque<Arrived> pending_;  // received but not yet delivered
     bool deliveryQueued_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "qt/DataViews.h"
+#include "qt/InputTime.h"
 #include "qt/MovieWidget.h"
 #include "qt/QtKeyCodes.h"
 #include "qt/X11Keyboard.h"
@@ -958,6 +959,7 @@ bool FormWindow::handleKey(QKeyEvent& event) {
     // A held key repeats its key-down, as on Windows, and gives one key-up when let go.
     const int vk = press || !event.isAutoRepeat() ? VirtualKey(event.key(), event.modifiers()) : 0;
     if (vk != 0) {
+        const InputArrival arrival(ArrivalOfServerTime(event.timestamp()));
         const auto& handler = press ? form_.onKeyDown : form_.onKeyUp;
         if (handler) handler(vk, 0);
         // The text box edits what the form left in it.

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "forms/Form.h"
+#include "qt/InputTime.h"
 #include "qt/MovieWidget.h"
 #include "qt/X11Keyboard.h"
 
@@ -74,13 +75,14 @@ void QtHost::attach(FormWindow& window) { windows_.emplace_back(&window); }
 
 void QtHost::publish(FormWindow& window) { window.joinBus(bus_); }
 
-std::int64_t QtHost::nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+std::int64_t QtHost::nowMs() { return SteadyMs(); }
 
 std::chrono::system_clock::time_point QtHost::wallNow() { return std::chrono::system_clock::now(); }
+
+std::int64_t QtHost::inputTimeMs() {
+    const std::int64_t arrived = CurrentInputArrival();
+    return arrived >= 0 ? arrived : nowMs();
+}
 
 double QtHost::randomReal() { return static_cast<double>(random_()) / 4294967296.0; }
 
@@ -265,9 +267,9 @@ void QtHost::messageBox(const std::string& text, const std::string& title) {
     syncWindows();
 }
 
-void QtHost::showModal(kalv::Form& form) {
+bool QtHost::showModal(kalv::Form& form) {
     freshCallback_ = false;
-    if (eventDepth_ >= kMaxEventDepth) return;
+    if (eventDepth_ >= kMaxEventDepth) return false;
     const DepthGuard guard(eventDepth_);
     QWidget* over = activeWindow();
     QEventLoop loop;
@@ -289,6 +291,7 @@ void QtHost::showModal(kalv::Form& form) {
     loop.exec();
     window.reset();
     syncWindows();
+    return true;
 }
 
 void QtHost::closeForm(kalv::Form& form) {

@@ -34,6 +34,7 @@ class QtHost : public kalv::Host {
     void publish(FormWindow& window);
 
     std::int64_t nowMs() override;
+    std::int64_t inputTimeMs() override;
     std::chrono::system_clock::time_point wallNow() override;
     // Seeded from the clock when the host starts.
     double randomReal() override;
@@ -54,7 +55,7 @@ class QtHost : public kalv::Host {
     void messageBox(const std::string& text, const std::string& title) override;
     // An application-modal window over the active window, on the bus while it is up, torn down
     // when the form closes. Past kMaxEventDepth it is not shown and the form keeps its answer.
-    void showModal(kalv::Form& form) override;
+    bool showModal(kalv::Form& form) override;
     // Closes every attached window showing the form: a modal one ends its showing, the main
     // one ends the program. A form without a window is left alone.
     void closeForm(kalv::Form& form) override;

@@ -224,6 +224,35 @@ TEST_F(FormsOnTheBus, WhileTheProgramWaitsMessagesAreKeptNotDroppedAndComeAfterw
     for (int i = 0; i < kMessages; ++i) EXPECT_EQ(log[i], "down " + std::to_string(i) + " 0");
 }
 
+// A dart that comes while the program holds is handled after the hold, but the board's quiet
+// time counts from when it came.
+TEST_F(FormsOnTheBus, AKeyPostedDuringAWaitCountsFromItsArrival) {
+    EchoForm form(host, "Holding", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    std::int64_t handledAt = 0;
+    std::int64_t arrivedAt = 0;
+    form.keyDown = [&](int) {
+        handledAt = host.nowMs();
+        arrivedAt = host.inputTimeMs();
+    };
+    const std::int64_t start = host.nowMs();
+    std::thread companionThread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        bus::WindowBus other{folder};
+        other.PostMessage(other.FindWindowByCaption("Holding"), WindowMessage::KeyDown, 220, 0);
+    });
+    host.wait(800);
+    companionThread.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.empty(); }, 2000));
+    EXPECT_GE(handledAt - start, 800);
+    EXPECT_GE(arrivedAt - start, 200);
+    EXPECT_LT(arrivedAt - start, 600);
+    // Outside input the time is the present.
+    EXPECT_GE(host.inputTimeMs(), handledAt);
+}
+
 TEST_F(FormsOnTheBus, AHandlerThatLetsEventsRunNestsOnlySoDeepWhileMessagesPourIn) {
     EchoForm form(host, "Nesting", log);
     FormWindow window(form);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/InputTime.h"
 #include "qt/QtHost.h"
 #include "qt/QtSound.h"
 
@@ -107,6 +108,31 @@ TEST(QtHost, WaitBlocksWithoutRunningTimers) {
     host.wait(30);
     EXPECT_GE(host.nowMs() - start, 30);
     EXPECT_EQ(ticks, 0);
+}
+
+// A key of the window system carries its display server's time; one handled late (after a
+// hold) counts from when it came.
+TEST(QtHost, AWindowSystemKeyArrivesAtItsServerTime) {
+    // The server's clock tied to ours by a key handled at once (the tie starts over here, since
+    // no server clock is this far behind ours).
+    const std::int64_t tied = SteadyMs();
+    EXPECT_EQ(ArrivalOfServerTime(1), tied);
+    const auto serverNow = [&] { return static_cast<unsigned long>(1 + SteadyMs() - tied); };
+    const struct {
+        const char* name;
+        long stampAgo;  // how long before its handling the key came
+        std::int64_t arrivedAgo;
+    } cases[] = {
+        {.name = "handled at once", .stampAgo = 0, .arrivedAgo = 0},
+        {.name = "waited out a hold", .stampAgo = 700, .arrivedAgo = 700},
+        {.name = "no stamp", .stampAgo = -1, .arrivedAgo = 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned long stamp = c.stampAgo < 0 ? 0 : serverNow() - static_cast<unsigned long>(c.stampAgo);
+        EXPECT_NEAR(static_cast<double>(SteadyMs() - ArrivalOfServerTime(stamp)),
+                    static_cast<double>(c.arrivedAgo), 5.0);
+    }
 }
 
 TEST(QtHost, TimersOfADestroyedFormNeverFire) {

@@ -217,11 +217,25 @@ TEST_F(AwardEffects, CricketWhiteHorseAndTheMarksDisplay) {
     Start(game::Cricket, 2);
     host.advance(w.settings.BUSYTIME);
     Throw({"T20", "T19"});
+    CricketBoard& board = w.Panel<CricketBoard>();
+    // The number board, both mark columns and the round's marks, each as it shows.
+    const auto boardShown = [&] {
+        std::vector<bool> shown{board.lblNumber[0].visible, board.fraTempMarks.visible};
+        for (int p = 1; p <= 2; ++p) shown.push_back(board.MarkBox(p, 0).visible);
+        return shown;
+    };
+    std::vector<bool> duringPictures;
+    host.at(host.nowMs() + 300, [&] { duringPictures = boardShown(); });
     w.DeliverHit("T18");
     EXPECT_EQ(w.g.awards.Of(1, WHITEHORSE), 1);
     EXPECT_EQ(w.g.awards.Of(1, COUNT9), 1);
     EXPECT_EQ(Played(), std::vector<std::string>{"horse.wav"});
-    EXPECT_TRUE(w.Panel<CricketBoard>().lblCricketHeader.visible);
+    EXPECT_TRUE(board.lblCricketHeader.visible);
+    EXPECT_EQ(duringPictures, (std::vector<bool>{false, false, false, false}));
+    // Back as it was, before PLAYER CHANGE: player 1's three closed numbers stay on the board.
+    EXPECT_EQ(boardShown(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_FALSE(board.MarkBox(3, 0).visible);
+    EXPECT_EQ(board.MarkBox(1, 0).drawing.get().size(), 3u);
 
     Change();
     host.advance(w.settings.BUSYTIME);

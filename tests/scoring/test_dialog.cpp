@@ -137,6 +137,29 @@ TEST_F(Dialog, RoundExtendChoosesTheRoundsOfAZeroOneGame) {
     EXPECT_FALSE(w.g.bRoundChanged);
 }
 
+TEST_F(Dialog, ARoundChooserThatCannotShowAbandonsTheStart) {
+    for (const GameKind kind : {game::G501, game::Cricket, game::CountUp}) {
+        SCOPED_TRACE(kind);
+        frmMainWindow& w = *window;
+        w.chkRoundExtend.value = true;
+        host.refuseModal = true;
+        Start(kind, 2);
+        host.refuseModal = false;
+        // No game: the menu is back, and the next START may try again once the busy time ends.
+        EXPECT_EQ(w.g.iCurPlayer, 0);
+        EXPECT_TRUE(w.fraPlayers.visible);
+        EXPECT_TRUE(w.btnGameChg[1].visible);
+        EXPECT_FALSE(w.picBackFrame.visible);
+        host.advance(w.settings.BUSYTIME);
+        EXPECT_TRUE(w.btnStart.enabled);
+        w.chkRoundExtend.value = false;
+        Start(kind, 2);
+        EXPECT_EQ(w.g.iCurPlayer, 1);
+        w.btnMenu_Click();
+        host.advance(w.settings.BUSYTIME);
+    }
+}
+
 // What a question could change behind itself.
 struct Behind {
     int kind, players, player, round, dart, maxRound;

@@ -71,6 +71,53 @@ TEST_F(HitInput, KeyWhilePendingIsIgnoredWithoutRestartingTheQuiet) {
     EXPECT_EQ(w.g.strDartCode[2], "S01");
 }
 
+// A player throws again soon after a scoring dart: the quiet time counts from the accepted key,
+// and a dart that comes while the first one's sound still holds the board waits for its end.
+TEST_F(HitInput, ADartAfterTheQuietTimeIsNeverLost) {
+    struct Case {
+        const char* name;
+        std::int64_t soundMs;   // how long the triple's sound holds the board (0: sound off)
+        std::int64_t secondAt;  // the second key after the first, in ms
+        std::int64_t chatterAt = -1;  // a bounce of the first contact, when there is one
+        int expectedDarts;
+    };
+    const Case cases[] = {
+        {.name = "sound off, just past the quiet time", .soundMs = 0, .secondAt = 1550, .expectedDarts = 2},
+        {.name = "thrown while the sound plays", .soundMs = 2000, .secondAt = 1600, .expectedDarts = 2},
+        {.name = "thrown right after the sound", .soundMs = 1000, .secondAt = 1560, .expectedDarts = 2},
+        {.name = "inside the quiet time", .soundMs = 2000, .secondAt = 1400, .expectedDarts = 1},
+        {.name = "a bounce restarts it", .soundMs = 2000, .secondAt = 1600, .chatterAt = 300,
+         .expectedDarts = 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder caseFolder;
+        ProgramScope caseScope(caseFolder.path());
+        std::filesystem::create_directories(caseFolder.path() / "SOUND");
+        caseFolder.write("SOUND/t.wav", "RIFF");
+        caseFolder.write("RESOURCE.ini", "[SOUND]\r\nCUP_TRIPLE=t.wav\r\n");
+        std::filesystem::copy_file(std::filesystem::path(KALVENDO_DATA_DIR) / "KEYCODE.ini",
+                                   caseFolder.path() / "KEYCODE.ini");
+        host.soundLengthMs["t.wav"] = c.soundMs;
+        frmMainWindow w(host);
+        w.Form_Activate();
+        w.chkSound.value = c.soundMs > 0;
+        w.g.iGameKind = game::G501;
+        w.SelectGame(3);
+        w.PressStart();
+        host.advance(w.settings.BUSYTIME);
+
+        const std::int64_t first = host.nowMs();
+        w.Form_KeyUp(kT20, 0);
+        if (c.chatterAt >= 0) host.at(first + c.chatterAt, [&w] { w.Form_KeyUp(kT20, 0); });
+        host.at(first + c.secondAt, [&w] { w.Form_KeyUp(kS01, 0); });
+        host.advance(c.soundMs + c.secondAt + 300);
+        EXPECT_EQ(w.g.iDart, c.expectedDarts);
+        EXPECT_EQ(w.g.iScore[1], c.expectedDarts == 2 ? 501 - 60 - 1 : 501 - 60);
+        w.Form_Unload();
+    }
+}
+
 TEST_F(HitInput, FourthSegmentKeyBeeps) {
     frmMainWindow& w = Play();
     for (int i = 0; i < 4; ++i) {

@@ -129,10 +129,14 @@ TEST_F(NameWindow, WorkedFromTheBoardAlone) {
         EXPECT_TRUE(f.chkDefault[2].value);
         f.Form_KeyUp(Key(slot::Double(3)), 0);
         EXPECT_FALSE(f.chkDefault[3].value);
-        // Typing a blank into the new-name box does not confirm.
+        // Typing into the new-name box is typing: a blank does not confirm, and the letters
+        // that share a board key's code (A is D01 with the shipped map) tick nothing.
         f.SetFocus(&f.txtInput);
-        f.Form_KeyUp(kKeySpace, 0);
+        for (const char letter : std::string("ALICE ")) f.Form_KeyUp(letter, 0);
+        f.Form_KeyUp(Key(slot::CHG), 0);
         EXPECT_FALSE(host.isClosed(f));
+        EXPECT_FALSE(f.chkDefault[1].value);
+        EXPECT_EQ(Shown(1), "PLAYER1");
         f.SetFocus(&f.cboPlayerName[1]);
         f.Form_KeyUp(Key(slot::CHG), 0);
         EXPECT_TRUE(host.isClosed(f));

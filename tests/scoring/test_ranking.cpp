@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "ProgramFiles.h"
 #include "basHiScore.h"
 #include "basIniFileAPI.h"
+#include "basKeyStateAPI.h"
 #include "cricket/CricketRules.h"
 
 namespace kalv::test {
@@ -134,10 +136,29 @@ TEST_F(Ranking, DefaultNamedWinnerIsAskedAndEntered) {
         names.Form_KeyUp(Keys().CodeOf(slot::Single(1)), 0);  // PLAYER1 -> Hana
         names.Form_KeyUp(Keys().CodeOf(slot::CHG), 0);
     };
+    // While the question is open the result screen is not yet open: no menu timer that could
+    // take it away under the player typing.
+    const auto userAsked = host.modalUser;
+    bool resultDuringQuestion = true;
+    bool menuTimerDuringQuestion = true;
+    host.modalUser = [&](Form& form) {
+        resultDuringQuestion = window->g.bGameOver;
+        menuTimerDuringQuestion = window->tmrMainMenuRefresh.enabled;
+        userAsked(form);
+    };
     frmMainWindow& w = FinishOneDart(2, {DoubleOut});
     EXPECT_EQ(messages, (std::vector<std::string>{"HiScore!! [1st]  Input YourName"}));
+    EXPECT_FALSE(resultDuringQuestion);
+    EXPECT_FALSE(menuTimerDuringQuestion);
+    EXPECT_TRUE(w.g.bGameOver);
+    EXPECT_TRUE(w.tmrMainMenuRefresh.enabled);
     EXPECT_EQ(w.strPlayerName[1], "Hana");
     EXPECT_EQ(w.lblPlayerLabel[1].caption.get(), "Hana");
+    // The name given goes into every record of the game, the head-to-head panel too.
+    EXPECT_NE(folder.read("tmp.txt").find("Player:1 (Hana) [WIN]\r\n"), std::string::npos);
+    EXPECT_EQ(folder.read("tmp.txt").find("PLAYER1"), std::string::npos);
+    EXPECT_NE(folder.read("STATS.csv").find(", Hana "), std::string::npos);
+    EXPECT_EQ(w.statsPanel->lblStatsAverage[1].caption.get().rfind("Hana", 0), 0u);
     const auto entries = LoadRanking("501_S__");
     EXPECT_EQ(entries[0].iScore, 999);
     EXPECT_EQ(entries[0].strPlayer, "Hana");
@@ -202,8 +223,32 @@ TEST_F(Ranking, MenuShowsTheListOfItsChoiceAndToggles) {
     EXPECT_NE(w.lblRanking.caption.get().find("Mio"), std::string::npos);
     w.onDblClick();  // a double click always shows the current list
     EXPECT_TRUE(w.lblRanking.visible);
-    w.btnDirectInput.onClick();  // so does the hand-entry button in the menu
+    w.btnDirectInput.onClick();  // the hand-entry button of the menu puts it away and back
+    EXPECT_FALSE(w.lblRanking.visible);
+    w.btnDirectInput.onClick();
     EXPECT_TRUE(w.lblRanking.visible);
+
+    // Turning to the menu's choices puts the list away.
+    struct Turn {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Turn turns[] = {
+        {.name = "players", .act = [&] { w.optPlayers_Click(); }},
+        {.name = "an option", .act = [&] { w.chkOption_Click(DoubleOut); }},
+        {.name = "a board key for the players",
+         .act = [&] { w.MainMenuKey(Keys().CodeOf(slot::Double(2))); }},
+        {.name = "the effect panel", .act = [&] { w.lblMessage_DblClick(); }},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.name);
+        w.fraEffect.visible = false;
+        w.onDblClick();
+        ASSERT_TRUE(w.lblRanking.visible);
+        t.act();
+        EXPECT_FALSE(w.lblRanking.visible);
+    }
+    w.fraEffect.visible = false;
 
     w.lblRanking.onDblClick();
     EXPECT_FALSE(w.lblRanking.visible);

@@ -80,7 +80,18 @@ void TestHost::doEvents() {
 
 void TestHost::advance(std::int64_t ms) {
     const std::int64_t target = now_ + ms;
-    while (const Armed* armed = nextDue(target)) {
+    for (;;) {
+        // What another program does falls between the timers at its moment.
+        if (!scheduled_.empty() && scheduled_.begin()->first <= target) {
+            const Armed* armed = nextDue(scheduled_.begin()->first - 1);
+            if (armed == nullptr) {
+                now_ = std::max(now_, scheduled_.begin()->first);
+                runScheduled();
+                continue;
+            }
+        }
+        const Armed* armed = nextDue(target);
+        if (armed == nullptr) break;
         now_ = std::max(now_, armed->due);
         fireDue();
     }
@@ -100,8 +111,12 @@ void TestHost::at(std::int64_t atMs, std::function<void()> action) {
 void TestHost::runScheduled() {
     while (!scheduled_.empty() && scheduled_.begin()->first <= now_) {
         const std::function<void()> action = std::move(scheduled_.begin()->second);
+        // Input that came during a wait is handled at its end, stamped with when it came.
+        const std::int64_t outer = inputTime_;
+        inputTime_ = scheduled_.begin()->first;
         scheduled_.erase(scheduled_.begin());
         action();
+        inputTime_ = outer;
     }
 }
 
@@ -131,11 +146,13 @@ void TestHost::messageBox(const std::string& text, const std::string& title) {
     messageBoxes.emplace_back(text, title);
 }
 
-void TestHost::showModal(Form& form) {
+bool TestHost::showModal(Form& form) {
+    if (refuseModal) return false;
     modalShown.push_back(&form);
     std::erase(closed, &form);
     if (modalUser) modalUser(form);
     if (!isClosed(form)) closed.push_back(&form);
+    return true;
 }
 
 bool TestHost::isClosed(const Form& form) const {

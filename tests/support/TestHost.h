@@ -29,6 +29,8 @@ struct PostedMessage {
 class TestHost : public Host {
   public:
     std::int64_t nowMs() override { return now_; }
+    // While an action of at() runs, the moment it was due; otherwise now.
+    std::int64_t inputTimeMs() override { return inputTime_ >= 0 ? inputTime_ : now_; }
     std::chrono::system_clock::time_point wallNow() override;
     // The scripted draws first, in order; then a generator of fixed seed.
     double randomReal() override;
@@ -46,7 +48,8 @@ class TestHost : public Host {
     std::function<void(const std::string& caption, const PostedMessage& message)> onPosted;
     void beep() override { ++beeps; }
     void messageBox(const std::string& text, const std::string& title) override;
-    void showModal(Form& form) override;
+    // Runs modalUser, unless refuseModal: then the form cannot be shown.
+    bool showModal(Form& form) override;
     void closeForm(Form& form) override { closed.push_back(&form); }
     bool lockKeyOn(LockKey key) override { return lockOn[static_cast<int>(key)]; }
     void pressLockKey(LockKey key) override;
@@ -89,6 +92,7 @@ class TestHost : public Host {
     // The user at a modal window: called with the form while it shows. A form the script does
     // not close is closed as by the window's close box.
     std::function<void(Form&)> modalUser;
+    bool refuseModal = false;
     std::vector<const Form*> modalShown;
     std::vector<const Form*> closed;
     bool isClosed(const Form& form) const;
@@ -119,6 +123,7 @@ class TestHost : public Host {
     void runScheduled();
 
     std::int64_t now_ = 0;
+    std::int64_t inputTime_ = -1;
     std::mt19937 random_{1};
     int eventDepth_ = 0;
     std::uint64_t armOrder_ = 0;

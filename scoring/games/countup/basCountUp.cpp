@@ -46,7 +46,8 @@ void ShowGuide(frmMainWindow& w, int player, int nextDart) {
     w.lblShootAt.foreColor = kGuideColour;
 }
 
-void NewGame(frmMainWindow& w) {
+// False when the start was abandoned.
+bool NewGame(frmMainWindow& w) {
     GameState& g = w.g;
     CountUpBoard& board = CountUpBoardOf(w);
     const CountUpRules rules = ReadRules(w);
@@ -61,10 +62,11 @@ void NewGame(frmMainWindow& w) {
     w.lblDart.visible = true;
     board.ShowForecast(!rules.bEaglesEye);
     w.picBackFrame.backColor = colors::Black;
-    if (w.chkRoundExtend.value) w.ChooseRounds();
+    if (w.chkRoundExtend.value && !w.ChooseRounds()) return false;
     for (int p = 1; p <= kMaxPlayers; ++p) w.lblPlayerCount[p].caption = "0";
     w.lblScore.caption = "0";
     w.ShowBoard(true);
+    return true;
 }
 
 void TurnStartGuide(frmMainWindow& w) {
@@ -110,8 +112,8 @@ void StartCountUpTurn(frmMainWindow& w, bool bRetry) {
             if (s.bMultipleRandom)
                 s.strMultiplierOrder[g.iCurPlayer][g.iRound] = DrawOrder(w, g.iCurPlayer);
         }
-    } else {
-        NewGame(w);
+    } else if (!NewGame(w)) {
+        return;
     }
     w.CommonTurnStart(bRetry, {.afterTurnDisplay = TurnStartGuide});
 }
@@ -157,7 +159,6 @@ void EndCountUpGame(frmMainWindow& w, int player, int round, int dart, bool bByL
     w.FillGameRecords(end);
     w.CommonGameEnd(end.iWinner, end.iWinner, "");
     ShowGuide(w, end.iWinner, 1);
-    w.RecordGameEnd();
 }
 
 namespace {

@@ -121,6 +121,16 @@ void CricketBoard::Show(bool cricket) {
     w_.lblScoreAll.top = cricket ? 1800 : sheet_.top;
 }
 
+void CricketBoard::ShowNumberBoard(bool visible) {
+    for (int n = 0; n < kCricketNumbers; ++n) {
+        lblNumber[n].visible = visible;
+        lblCloseLine[n].visible = false;
+        for (int p = 1; p <= kMaxPlayers; ++p) MarkBox(p, n).visible = visible && p <= w_.g.iPlayers;
+    }
+    fraTempMarks.visible = visible;
+    if (visible) DrawBoard();
+}
+
 void CricketBoard::ShowTurn(int p) {
     const GameState& g = w_.g;
     if (!cri.bCricketOver) {

@@ -30,6 +30,9 @@ public:
 
     void Show(bool visible) override;
     void ShowTurn(int player) override;
+    // The numbers, the players' mark columns and the round's marks, hidden while an award's
+    // pictures or movie take the window and shown again as they were after it.
+    void ShowNumberBoard(bool visible);
 
     // A new game: every number open and white, every column an open line.
     void ClearBoard();

@@ -17,7 +17,8 @@ namespace {
 
 enum CricketOption { kCutThroat = 0, kNoOverkill = 1, kNotClose = 3 };
 
-void NewGame(frmMainWindow& w) {
+// False when the start was abandoned.
+bool NewGame(frmMainWindow& w) {
     GameState& g = w.g;
     CricketBoard& board = CricketBoardOf(w);
     const CricketRules rules =
@@ -36,9 +37,10 @@ void NewGame(frmMainWindow& w) {
     }
     // The footer soon says whose turn it is; the header keeps naming the game.
     board.lblCricketTitle.caption = w.lblFooter.caption.get();
-    if (w.chkRoundExtend.value) w.ChooseRounds();
+    if (w.chkRoundExtend.value && !w.ChooseRounds()) return false;
     for (int p = 1; p <= kMaxPlayers; ++p) w.lblPlayerCount[p].caption = "0";
     w.ShowBoard(true);
+    return true;
 }
 
 void StoreRound(frmMainWindow& w, int p, int r) {
@@ -70,8 +72,8 @@ void StartCricket(frmMainWindow& w, bool bRetry) {
         StoreRound(w, g.iCurPlayer, g.iRound);
         TakeStats(w, g.iCurPlayer, g.iRound);
         if (!bRetry) MoveCricketTurnOn(g, CricketBoardOf(w).cri);
-    } else {
-        NewGame(w);
+    } else if (!NewGame(w)) {
+        return;
     }
     w.CommonTurnStart(bRetry, {.afterDartsCleared = TurnStartMarks, .afterHold = TurnStartBoard});
 }
@@ -106,9 +108,9 @@ void HitCricket(frmMainWindow& w, const std::string& code, int p, int r, int d) 
                 round.iDartMarkCount[static_cast<std::size_t>(i)] = board.cri.iDartMarkCount[i];
             // The pictures and movies take the whole window; the number board waits behind.
             const bool pictures = call->iEffectGroup != effect::MARKS;
-            if (pictures) board.Show(false);
+            if (pictures) board.ShowNumberBoard(false);
             w.AnnounceAward(p, *call, !dart.bWon || w.settings.LASTROUND, round);
-            if (pictures) board.Show(true);
+            if (pictures) board.ShowNumberBoard(true);
         }
     }
     if (dart.bWon) {
@@ -149,7 +151,6 @@ void EndCricket(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
     }
     w.FillGameRecords(end);
     w.CommonGameEnd(end.iWinner, end.iWinner, "");
-    w.RecordGameEnd();
 }
 
 namespace {

@@ -31,7 +31,8 @@ void ShowInOutHint(frmMainWindow& w) {
     w.lblShootAt.visible = !hint.empty();
 }
 
-void NewGame(frmMainWindow& w) {
+// False when the start was abandoned.
+bool NewGame(frmMainWindow& w) {
     GameState& g = w.g;
     w.lblShootAt.visible = false;
     w.HideMenuControls();
@@ -43,9 +44,10 @@ void NewGame(frmMainWindow& w) {
     w.picBackFrame.backColor = colors::Black;
     for (int p = 1; p <= kMaxPlayers; ++p)
         w.lblPlayerCount[p].caption = std::to_string(g.iDefScore);
-    if (w.chkRoundExtend.value) w.ChooseRounds();
+    if (w.chkRoundExtend.value && !w.ChooseRounds()) return false;
     w.lblScore.caption = "0";
     w.ShowBoard(true);
+    return true;
 }
 
 void ShowBust(frmMainWindow& w, int p, int r, const std::string& dartText) {
@@ -89,8 +91,8 @@ void StartZeroOne(frmMainWindow& w, bool bRetry) {
             g.iCurPlayer = 1;
             ++g.iRound;
         }
-    } else {
-        NewGame(w);
+    } else if (!NewGame(w)) {
+        return;
     }
     w.CommonTurnStart(bRetry, {.afterTurnDisplay = ShowInOutHint});
 }
@@ -161,7 +163,6 @@ void EndZeroOne(frmMainWindow& w, int a, int b, int dart, bool bByLimit) {
     w.FillGameRecords(end);
     const int shown = bByLimit ? end.iWinner : a;
     w.CommonGameEnd(shown, end.iWinner, std::to_string(end.iDarts[shown]) + " DARTS");
-    w.RecordGameEnd();
 }
 
 namespace {
