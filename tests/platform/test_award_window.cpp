@@ -115,13 +115,21 @@ TEST_F(AwardWindow, Ton80PicturesCoverTheWindowAndTheBoardComesBack) {
 TEST_F(AwardWindow, MarksDisplayShowsTheRoundsMarks) {
     StartAndThrow(game::Cricket, {"T17", "T17"});
     bool shown = false;
+    bool textClearOfTheScores = false;
     host.at(host.nowMs() + 700, [&] {
         shown = Widget(form->picEffect[1])->isVisible() &&
                 Widget(form->picEffect[2])->isVisible() && Widget(form->lblMarkEffect)->isVisible();
+        const auto onWindow = [&](const Control& c) {
+            QWidget* w = Widget(c);
+            return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        };
+        textClearOfTheScores = !onWindow(form->lblMarkEffect).intersects(onWindow(form->lblPlayerCount[1])) &&
+                               !onWindow(form->lblMarkEffect).intersects(onWindow(form->picEffect[1]));
         Shot("award-marks.png");
     });
     form->DeliverHit("T16");
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(textClearOfTheScores);
     EXPECT_EQ(form->g.awards.Of(1, COUNT9), 1);
     EXPECT_FALSE(Widget(form->picEffect[1])->isVisible());
 }

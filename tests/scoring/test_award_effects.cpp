@@ -241,11 +241,16 @@ TEST_F(AwardEffects, CricketWhiteHorseAndTheMarksDisplay) {
     host.advance(w.settings.BUSYTIME);
     Throw({"T17", "T17"});
     std::vector<bool> marksShown;
+    std::vector<bool> boardDuringMarks;
     host.at(host.nowMs() + 700, [&] {
         for (int d = 1; d <= 3; ++d) marksShown.push_back(w.picEffect[d].visible);
+        boardDuringMarks = boardShown();
     });
     w.DeliverHit("T16");
     EXPECT_EQ(marksShown, (std::vector<bool>{true, true, false}));
+    // The big marks cover the number column: it steps aside and comes back.
+    EXPECT_EQ(boardDuringMarks, (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(boardShown(), (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(w.g.awards.Of(2, COUNT9), 1);
     EXPECT_EQ(w.g.awards.Of(2, WHITEHORSE), 0);
     EXPECT_EQ(w.picEffect[1].drawing.get().size(), 3u);

@@ -106,11 +106,11 @@ void HitCricket(frmMainWindow& w, const std::string& code, int p, int r, int d) 
                              .bCricketColour = true};
             for (int i = 1; i <= 3; ++i)
                 round.iDartMarkCount[static_cast<std::size_t>(i)] = board.cri.iDartMarkCount[i];
-            // The pictures and movies take the whole window; the number board waits behind.
-            const bool pictures = call->iEffectGroup != effect::MARKS;
-            if (pictures) board.ShowNumberBoard(false);
+            // The pictures, the movies and the big marks of the round each take the board; the
+            // number board waits behind.
+            board.ShowNumberBoard(false);
             w.AnnounceAward(p, *call, !dart.bWon || w.settings.LASTROUND, round);
-            if (pictures) board.ShowNumberBoard(true);
+            board.ShowNumberBoard(true);
         }
     }
     if (dart.bWon) {
