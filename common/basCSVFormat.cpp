@@ -267,49 +267,123 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The text in one write, or the file back at its old length. The text may depend on the file
-// as found on the open descriptor: empty, and whether it ends with a line break.
-template <class Compose>
-bool AppendOnce(const std::string& path, Compose compose) {
-    // Not blocking: a pipe in the log's place must not stop the game. Readable too, for the
-    // look at the last byte.
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+// Reads exactly n bytes at `at`; false when the file holds fewer.
+bool ReadAt(int fd, std::int64_t at, std::size_t n, std::string& out) {
+    out.resize(n);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, out.data() + got, n - got,
+                                  static_cast<off_t>(at) + static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        got += static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+enum class Completion { kDone, kFailed, kChanged };
+
+// Writes what of the planned bytes the file lacks after `at`, on a descriptor that is not
+// blocking (a pipe in the log's place must not stop the game), then flushes it to the disk.
+Completion Complete(const std::string& path, const LogAppend& plan) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return Completion::kFailed;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    char last = '\n';
-    if (ok && info.st_size > 0) ok = ::pread(fd, &last, 1, info.st_size - 1) == 1;
-    if (ok) {
-        const std::string text = compose(info.st_size == 0, last == '\n');
-        ssize_t written = 0;
-        do {
-            written = ::write(fd, text.data(), text.size());
-        } while (written < 0 && errno == EINTR);
-        ok = written == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-        if (!ok && written > 0) {
-            // A short write (disk full) would leave half a line for the next game to follow.
-            const int cut = ::ftruncate(fd, info.st_size);
-            static_cast<void>(cut);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Completion::kFailed;
+    }
+    const std::string bytes = plan.prefix + plan.text;
+    const std::int64_t size = info.st_size;
+    const std::int64_t length = static_cast<std::int64_t>(bytes.size());
+    const std::size_t there =
+        size < plan.at ? 0 : static_cast<std::size_t>(std::min(size - plan.at, length));
+    std::string found;
+    if (size < plan.at || !ReadAt(fd, plan.at, there, found) ||
+        std::string_view(bytes).substr(0, there) != found) {
+        ::close(fd);
+        return Completion::kChanged;
+    }
+    if (there == bytes.size()) return ::close(fd) == 0 ? Completion::kDone : Completion::kFailed;
+    std::string_view rest = std::string_view(bytes).substr(there);
+    std::int64_t offset = size;
+    bool ok = true;
+    while (ok && !rest.empty()) {
+        const ssize_t n = ::pwrite(fd, rest.data(), rest.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            rest.remove_prefix(static_cast<std::size_t>(n));
+            offset += n;
         }
     }
-    return ::close(fd) == 0 && ok;
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok && offset > size) {
+        // A short write (disk full) would leave half a line for the next game to follow.
+        const int cut = ::ftruncate(fd, static_cast<off_t>(size));
+        static_cast<void>(cut);
+    }
+    return ::close(fd) == 0 && ok ? Completion::kDone : Completion::kFailed;
+}
+
+bool EndsWith(const std::string& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    std::string tail;
+    const off_t length = static_cast<off_t>(text.size());
+    const bool ends = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      info.st_size >= length &&
+                      ReadAt(fd, info.st_size - length, text.size(), tail) && tail == text;
+    ::close(fd);
+    return ends;
 }
 
 }  // namespace
 
+LogAppend PlanLogAppend(const std::string& path, std::string text, bool bStatsLog) {
+    LogAppend plan{.bStatsLog = bStatsLog, .at = 0, .prefix = {}, .text = std::move(text)};
+    // Only a regular file is looked into; anything else fails when it is written.
+    char last = '\n';
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            plan.at = info.st_size;
+            if (::pread(fd, &last, 1, info.st_size - 1) != 1) last = '\n';
+        }
+        ::close(fd);
+    }
+    if (bStatsLog && last != '\n') plan.prefix.append(kLineEnd);
+    if (bStatsLog && plan.at == 0) plan.prefix.append(StatsHeaderLine()).append(kLineEnd);
+    return plan;
+}
+
+bool CompleteLogAppend(const std::string& path, const LogAppend& plan) {
+    switch (Complete(path, plan)) {
+        case Completion::kDone:
+            return true;
+        case Completion::kFailed:
+            return false;
+        case Completion::kChanged:
+            break;
+    }
+    if (EndsWith(path, plan.text)) return true;
+    return Complete(path, PlanLogAppend(path, plan.text, plan.bStatsLog)) == Completion::kDone;
+}
+
 bool AppendStatsRows(const std::string& path, const std::vector<StatsRow>& rows) {
-    return AppendOnce(path, [&](bool empty, bool endsWithLineBreak) {
-        std::string text;
-        if (!endsWithLineBreak) text.append(kLineEnd);
-        if (empty) text.append(StatsHeaderLine()).append(kLineEnd);
-        for (const StatsRow& row : rows) text.append(StatsDataLine(row)).append(kLineEnd);
-        return text;
-    });
+    return CompleteLogAppend(path, PlanLogAppend(path, StatsDataLines(rows), true));
 }
 
 bool AppendWholeText(const std::string& path, std::string_view text) {
-    return AppendOnce(path, [&](bool, bool) { return std::string(text); });
+    return CompleteLogAppend(path, PlanLogAppend(path, std::string(text), false));
+}
+
+std::string StatsDataLines(const std::vector<StatsRow>& rows) {
+    std::string lines;
+    for (const StatsRow& row : rows) lines.append(StatsDataLine(row)).append(kLineEnd);
+    return lines;
 }
 
 }  // namespace kalv

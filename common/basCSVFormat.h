@@ -92,15 +92,34 @@ StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
                             const std::function<void(const StatsRow&)>& onRow,
                             const std::function<void(std::int64_t bytesRead)>& onBytes = {});
 
-// Appends one game's rows to the log, each ended by CRLF, in a single write on a descriptor
-// opened for appending, then flushes them to the disk. A new or empty log gets the header line
-// first; a log whose last line lacks its line break (a writer that died halfway) gets one first,
-// so the torn line stays a line of its own. The log is never read. When the write fails the
-// log is cut back to its old length; false then.
+// The cells of each row joined by ", ", each line ended by CRLF.
+std::string StatsDataLines(const std::vector<StatsRow>& rows);
+
+// One append to a log, planned before it is made, so that it can be made whole again after the
+// writer was killed halfway: where it goes (the log's length when planned) and what goes there
+// (what the log needs first, then the text). In STATS.csv a new or empty log gets the header line
+// first, and a log whose last line lacks its line break (a writer that died halfway) gets one
+// first, so the torn line stays a line of its own; other logs get the text as given.
+struct LogAppend {
+    bool bStatsLog = false;
+    std::int64_t at = 0;
+    std::string prefix;
+    std::string text;
+};
+LogAppend PlanLogAppend(const std::string& path, std::string text, bool bStatsLog);
+
+// Makes the log hold the planned append: writes the part of it that is missing (all of it, or
+// the rest after a writer was killed halfway), nothing when all of it is there. A log changed
+// otherwise since the plan (by hand, between a kill and the next start) gets the text at its
+// end as a new plan puts it, unless it already ends with it. Only the planned place of the log
+// is read (and its end, when it changed). The write is flushed to the disk, and cut back when it
+// fails: false then, as when the log cannot be written at all.
+bool CompleteLogAppend(const std::string& path, const LogAppend& plan);
+
+// One game's rows, each ended by CRLF, planned and made at once.
 bool AppendStatsRows(const std::string& path, const std::vector<StatsRow>& rows);
 
-// Appends the text in a single write on a descriptor opened for appending, then flushes it to
-// the disk; cut back and false when it fails.
+// The text appended as given, planned and made at once.
 bool AppendWholeText(const std::string& path, std::string_view text);
 
 }  // namespace kalv

@@ -1,6 +1,7 @@
 // Profile files and the text helpers shared by all programs.
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ struct ProfileValue {
 
 // Stores each value as WriteProfileValue does, all of them in one replace of the file.
 void WriteProfileValues(const std::vector<ProfileValue>& values, std::string_view file = "");
+// The same in the file at `path`; false when not every value was stored.
+bool WriteProfileValuesIn(const std::filesystem::path& path,
+                          const std::vector<ProfileValue>& values);
 
 // The leading number of a text, as settings values are read: blanks are skipped, "&H" and
 // "&O" start hex and octal numbers, anything else that is not a number reads as 0.

@@ -68,6 +68,11 @@ void WriteProfileValue(std::string_view section, std::string_view key, std::stri
 }
 
 void WriteProfileValues(const std::vector<ProfileValue>& values, std::string_view file) {
+    WriteProfileValuesIn(ProfilePath(file), values);
+}
+
+bool WriteProfileValuesIn(const std::filesystem::path& path,
+                          const std::vector<ProfileValue>& values) {
     std::vector<std::string> blanked;
     blanked.reserve(values.size());
     std::vector<ProfileEntry> entries;
@@ -75,7 +80,7 @@ void WriteProfileValues(const std::vector<ProfileValue>& values, std::string_vie
         blanked.push_back(" " + v.value);
         entries.push_back({v.section, v.key, blanked.back()});
     }
-    WriteProfileStrings(ProfilePath(file), entries);
+    return WriteProfileStrings(path, entries);
 }
 
 }  // namespace kalv

@@ -91,30 +91,57 @@ std::string RankingSection(std::string_view code) {
 }
 
 int GetRankPlace(std::string_view code, std::int16_t value) {
-    std::vector<RankingEntry> entries = StoredEntries(RankingSection(code));
-    const std::size_t at = PlaceNewEntry(entries, {.iScore = value});
-    return at < static_cast<std::size_t>(kRankingEntries) ? entries[at].iRank : 0;
+    return RankingUpdate().Place(code, value);
 }
 
 void InsertRanking(std::string_view code, std::int16_t value, std::string_view name,
                    std::chrono::system_clock::time_point now) {
+    RankingUpdate update;
+    update.Insert(code, value, name, now);
+    WriteProfileValues(update.Values(), kRankingFile);
+}
+
+RankingUpdate::List& RankingUpdate::ListOf(std::string_view code) {
     const std::string section = RankingSection(code);
-    std::vector<RankingEntry> entries = StoredEntries(section);
+    const auto found = lists_.find(section);
+    if (found != lists_.end()) return found->second;
+    return lists_.emplace(section, List{.entries = StoredEntries(section)}).first->second;
+}
+
+int RankingUpdate::Place(std::string_view code, std::int16_t value) {
+    std::vector<RankingEntry> entries = ListOf(code).entries;
+    const std::size_t at = PlaceNewEntry(entries, {.iScore = value});
+    return at < static_cast<std::size_t>(kRankingEntries) ? entries[at].iRank : 0;
+}
+
+void RankingUpdate::Insert(std::string_view code, std::int16_t value, std::string_view name,
+                           std::chrono::system_clock::time_point now) {
+    List& list = ListOf(code);
+    list.bEntered = true;
+    std::vector<RankingEntry>& entries = list.entries;
     PlaceNewEntry(entries, {.iScore = value,
                             .strPlayer = StorableName(name),
                             .strDate = DateText(now),
                             .strEtc = IsZeroOneCode(code) ? ZeroOneEtc(code) : "---"});
+    // The entry pushed to 21st place is dropped.
+    if (entries.size() > static_cast<std::size_t>(kRankingEntries)) entries.resize(kRankingEntries);
+}
+
+std::vector<ProfileValue> RankingUpdate::Values() const {
     std::vector<ProfileValue> values;
-    for (int n = 1; n <= kRankingEntries; ++n) {
-        const RankingEntry& e = entries[static_cast<std::size_t>(n - 1)];
-        if (e.iScore <= 0) break;
-        values.push_back({section, Key("SCORE", n), std::to_string(e.iScore)});
-        values.push_back({section, Key("PLAYER", n), "\"" + e.strPlayer + "\""});
-        values.push_back({section, Key("DATE", n), e.strDate});
-        values.push_back({section, Key("RANK", n), std::to_string(e.iRank)});
-        values.push_back({section, Key("ETC", n), e.strEtc});
+    for (const auto& [section, list] : lists_) {
+        if (!list.bEntered) continue;
+        for (int n = 1; n <= static_cast<int>(list.entries.size()); ++n) {
+            const RankingEntry& e = list.entries[static_cast<std::size_t>(n - 1)];
+            if (e.iScore <= 0) break;
+            values.push_back({section, Key("SCORE", n), std::to_string(e.iScore)});
+            values.push_back({section, Key("PLAYER", n), "\"" + e.strPlayer + "\""});
+            values.push_back({section, Key("DATE", n), e.strDate});
+            values.push_back({section, Key("RANK", n), std::to_string(e.iRank)});
+            values.push_back({section, Key("ETC", n), e.strEtc});
+        }
     }
-    WriteProfileValues(values, kRankingFile);
+    return values;
 }
 
 std::array<RankingEntry, kRankingEntries> LoadRanking(std::string_view section) {

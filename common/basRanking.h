@@ -5,8 +5,12 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "basIniFileAPI.h"
 
 namespace kalv {
 
@@ -33,6 +37,28 @@ int GetRankPlace(std::string_view code, std::int16_t value);
 // entry pushed to 21st place is dropped.
 void InsertRanking(std::string_view code, std::int16_t value, std::string_view name,
                    std::chrono::system_clock::time_point now);
+
+// The lists one game end enters its results in: each read from HISCORE.ini once and changed in
+// memory, so a later player is compared with the list holding the earlier ones, and stored
+// with the game's other records.
+class RankingUpdate {
+public:
+    // As GetRankPlace, against the lists as entered so far.
+    int Place(std::string_view code, std::int16_t value);
+    // As InsertRanking, in memory.
+    void Insert(std::string_view code, std::int16_t value, std::string_view name,
+                std::chrono::system_clock::time_point now);
+    // The keys of the lists entered in, as InsertRanking writes them.
+    std::vector<ProfileValue> Values() const;
+
+private:
+    struct List {
+        std::vector<RankingEntry> entries;
+        bool bEntered = false;
+    };
+    List& ListOf(std::string_view code);
+    std::map<std::string, List> lists_;
+};
 
 // The 20 entries of a section; a missing key reads as 0 or empty.
 std::array<RankingEntry, kRankingEntries> LoadRanking(std::string_view section);

@@ -52,21 +52,24 @@ bool IsRoboSlot(const GameState& g, int p) {
     return g.iPlayers < kMaxPlayers && (p == g.iRoboSlot || p == g.iRobo2Slot);
 }
 
-void EnterResults(frmMainWindow& w) {
+// The lists with the game's qualifying results entered, to be stored with its records.
+std::vector<ProfileValue> EnterResults(frmMainWindow& w) {
     const GameState& g = w.g;
-    if (g.bRoundChanged || g.bHandicap) return;
+    if (g.bRoundChanged || g.bHandicap) return {};
     const GameFamily& family = FamilyOf(g.iGameKind);
-    if (family.rankValue == nullptr) return;
+    if (family.rankValue == nullptr) return {};
+    RankingUpdate lists;
     for (int p = 1; p <= g.iPlayers; ++p) {
         const std::string& code = g.strGameCode[p];
         if (IsRoboSlot(g, p) || code.empty()) continue;
         const RankValue rank = family.rankValue(g, p);
         if (!rank.bEntered) continue;
-        const int place = GetRankPlace(code, rank.value);
+        const int place = lists.Place(code, rank.value);
         if (place < 1 || place > kRankingEntries) continue;
         const std::string name = AskHiScoreName(w, p, place);
-        InsertRanking(code, rank.value, name, w.host().wallNow());
+        lists.Insert(code, rank.value, name, w.host().wallNow());
     }
+    return lists.Values();
 }
 
 }  // namespace
@@ -125,7 +128,7 @@ std::string AskHiScoreName(frmMainWindow& w, int player, int place) {
 }
 
 void RefreshRanking(frmMainWindow& w, bool bEnter, bool bShow) {
-    if (bEnter) EnterResults(w);
+    if (bEnter) w.rankingEntered = EnterResults(w);
     Label& label = w.lblRanking;
     const bool wasShowing = label.visible;
     ResetLabel(label);

@@ -23,7 +23,8 @@ std::string RankingText(const RankingList& list,
 // The player's display name; a player still named "PLAYER" + slot is asked for one first.
 std::string AskHiScoreName(frmMainWindow& w, int player, int place);
 
-// bEnter: the finished game's qualifying players enter their lists. bShow: the ranking label
+// bEnter: the finished game's qualifying players enter their lists, kept in rankingEntered
+// until the game's records are written. bShow: the ranking label
 // shows the list of the menu's choice, or hides when it was showing; without bShow it is
 // left empty and hidden, ready for the next show.
 void RefreshRanking(frmMainWindow& w, bool bEnter, bool bShow);

@@ -1,14 +1,9 @@
 #include "basRecords.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <vector>
 
-#include "ProfileFile.h"
 #include "basIniFileAPI.h"
-#include "basProgramFolder.h"
 
 namespace kalv {
 
@@ -126,42 +121,6 @@ std::string GameReport(const GameState& g, std::chrono::system_clock::time_point
     report += RecordDateTime(g.dtGameStart) + " - " + RecordClock(end) + "\r\n";
     for (int p = 1; p <= g.iPlayers; ++p) report += g.strResultText[p] + "\r\n";
     return report;
-}
-
-RecordFiles ProgramRecordFiles() {
-    return {.tmpText = ProgramPath("tmp.txt"),
-            .logText = ProgramPath("log.txt"),
-            .statsLog = ProgramPath("STATS.csv")};
-}
-
-namespace {
-
-bool Said(bool ok, const std::filesystem::path& file) {
-    if (!ok)
-        std::fprintf(stderr, "%s: %s: not written\n", program_invocation_short_name, file.c_str());
-    return ok;
-}
-
-}  // namespace
-
-RecordsWritten WriteRecordFiles(const RecordFiles& files, const std::string& report,
-                                StatsTable rows, int players, bool bKeepLog, bool bStatsLog) {
-    RecordsWritten written;
-    written.tmpText = Said(ReplaceFileContent(files.tmpText, report), files.tmpText);
-    if (bKeepLog)
-        written.logText = Said(AppendWholeText(files.logText.string(), report), files.logText);
-    if (bStatsLog) {
-        std::vector<StatsRow> lines;
-        for (int p = 1; p <= players; ++p) {
-            StatsRow& row = rows[p];
-            row[col::GAME_KIND] = FixWidthText(row[col::GAME_KIND], kGameKindWidth);
-            row[col::GAME_NAME] = FixWidthText(row[col::GAME_NAME], kGameNameWidth);
-            row[col::PLAYER_NAME] = FixWidthText(row[col::PLAYER_NAME], kPlayerNameWidth);
-            lines.push_back(row);
-        }
-        written.statsLog = Said(AppendStatsRows(files.statsLog.string(), lines), files.statsLog);
-    }
-    return written;
 }
 
 }  // namespace kalv

@@ -1,14 +1,17 @@
 // The records of a finished game: the result row table the games fill, the cells every game
-// shares, the readable report, and the three files written at every game end.
+// shares, the readable report, and the files written at every game end.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "GameState.h"
 #include "basCSVFormat.h"
+#include "basIniFileAPI.h"
 
 namespace kalv {
 
@@ -45,22 +48,38 @@ void StampRows(StatsTable& rows, const GameState& g, std::chrono::system_clock::
 std::string GameReport(const GameState& g, std::chrono::system_clock::time_point end);
 
 struct RecordFiles {
+    std::filesystem::path hiScore;   // HISCORE.ini
     std::filesystem::path tmpText;   // rewritten with the last game
     std::filesystem::path logText;   // the reports, game after game
     std::filesystem::path statsLog;  // STATS.csv
+    std::filesystem::path pending;   // a game end's records until all of them are written
 };
 RecordFiles ProgramRecordFiles();
 
-struct RecordsWritten {
-    bool tmpText = false;
-    bool logText = false;
-    bool statsLog = false;
+// Everything one game end writes, decided before the first of it is written.
+struct PendingRecords {
+    std::vector<ProfileValue> ranking;  // the high-score lists entered, for HISCORE.ini
+    std::string report;                 // tmp.txt
+    std::optional<LogAppend> logText;
+    std::optional<LogAppend> statsLog;
 };
 
-// Writes the game's report to tmp.txt (replaced whole) and, unless bKeepLog is false, appends it
-// to log.txt; with bStatsLog the rows 1..n, their names brought to their widths, go to the log
-// in one append. A file that cannot be written is said on stderr; the others are still written.
-RecordsWritten WriteRecordFiles(const RecordFiles& files, const std::string& report,
-                                StatsTable rows, int players, bool bKeepLog, bool bStatsLog);
+// Writes a game's records as one step. First all of them go to the pending file, replaced in
+// one rename; then the ranking goes to HISCORE.ini, the report to tmp.txt (replaced whole) and,
+// unless bKeepLog is false, to the end of log.txt; with bStatsLog the rows 1..n, their names
+// brought to their widths, go to STATS.csv in one append; then the pending file goes. A kill at
+// any moment leaves none of the records written, or the pending file for the next start to
+// complete. A file that cannot be written is said on stderr; the others are still written.
+void WriteRecordFiles(const RecordFiles& files, std::vector<ProfileValue> ranking,
+                      const std::string& report, StatsTable rows, int players, bool bKeepLog,
+                      bool bStatsLog);
+
+// The records in the pending file, replaced in one rename; false when it cannot be written.
+bool SavePendingRecords(const RecordFiles& files, const PendingRecords& records);
+
+// At start-up, before a game can end: completes the records of a game end that was cut short
+// (by a kill or a crash) without writing twice what is there, and removes the pending file. A
+// pending file that is not whole is not used: it is kept aside as <name>.damaged, said on stderr.
+void CompletePendingRecords(const RecordFiles& files);
 
 }  // namespace kalv

@@ -155,6 +155,8 @@ public:
 
     // Records of the finished game: its result rows and the statistics panel with the view shown.
     StatsTable strStatsData{};
+    // The high-score lists the game's results entered, stored with its records as one step.
+    std::vector<ProfileValue> rankingEntered;
     // Built after the families' panels, so it shows over their controls.
     std::unique_ptr<StatsPanel> statsPanel;
     int iStatsView = 0;
@@ -163,7 +165,8 @@ public:
     // The family's statistics panel: view 0 at the game end, the other by "Display SW".
     void ShowStatsPanel(int view);
     void btnDisplaySW_Click();
-    // tmp.txt, log.txt and, with writeCsv, STATS.csv; the end time is now.
+    // HISCORE.ini (the lists entered), tmp.txt, log.txt and, with writeCsv, STATS.csv; the end
+    // time is now.
     void WriteGameRecords(bool writeCsv);
     // The game's players enter the high-score lists; a name a list asked for replaces the
     // default name in the result texts and the statistics panel too.

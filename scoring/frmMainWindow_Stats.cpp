@@ -1,6 +1,7 @@
 // The records of a finished game: the result rows, the statistics panel with its "Display SW"
 // and the report and log files.
 #include <algorithm>
+#include <utility>
 
 #include "StatsPanel.h"
 #include "basHiScore.h"
@@ -173,8 +174,9 @@ void frmMainWindow::WriteGameRecords(bool writeCsv) {
     if (writeCsv) {
         for (int p = 1; p <= g.iPlayers; ++p) strStatsData[p][col::PLAYER_NAME] = strPlayerName[p];
     }
-    WriteRecordFiles(ProgramRecordFiles(), GameReport(g, end), strStatsData, g.iPlayers,
-                     !settings.REMOVE, writeCsv && !g.bRoundChanged && !g.bHandicap);
+    WriteRecordFiles(ProgramRecordFiles(), std::exchange(rankingEntered, {}), GameReport(g, end),
+                     strStatsData, g.iPlayers, !settings.REMOVE,
+                     writeCsv && !g.bRoundChanged && !g.bHandicap);
 }
 
 }  // namespace kalv

@@ -4,6 +4,7 @@
 #include "ProfileFile.h"
 #include "basGameKind.h"
 #include "basProgramFolder.h"
+#include "basRecords.h"
 #include "basSettings.h"
 #include "frmMainWindow.h"
 #include "qt/QtApp.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     return kalv::qt::RunApplication(
         argc, argv,
         [&](kalv::Host& host) {
+            // Under the program folder's lock, before a game can end.
+            kalv::CompletePendingRecords(kalv::ProgramRecordFiles());
             auto window = std::make_unique<kalv::frmMainWindow>(host, settings, menu);
             window->strProgramFolder = kalv::ExecutableFolder().string();
             return window;

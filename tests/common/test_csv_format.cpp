@@ -176,6 +176,51 @@ TEST(AppendStatsRows, AFolderThatIsNotThereIsAFailureNotACrash) {
     EXPECT_FALSE(AppendWholeText((folder.path() / "log.txt").string(), "x"));
 }
 
+// A planned append is made whole from whatever part of it a writer killed at any moment left,
+// and never twice.
+TEST(CompleteLogAppend, WritesWhatIsMissingOnceWhateverPartIsThere) {
+    struct Case {
+        const char* name;
+        std::string done;  // what the log holds when it is completed; "-" for no file
+        std::string expected;
+    };
+    const std::string header = StatsHeaderLine() + "\r\n";
+    const std::string old = header + RowLine("Old", "x") + "\r\n";
+    const std::string lines = RowLine("Anna", "y") + "\r\n" + RowLine("Ben", "z") + "\r\n";
+    const Case cases[] = {
+        {.name = "nothing written yet", .done = old, .expected = old + lines},
+        {.name = "all of it written", .done = old + lines, .expected = old + lines},
+        // A kill inside the write: the torn row is completed, not left on a line of its own.
+        {.name = "a row and a half written",
+         .done = old + lines.substr(0, lines.size() - 50),
+         .expected = old + lines},
+        // Changed by hand between the kill and the next start: the rows go to the end as a new
+        // append would put them, unless they are there.
+        {.name = "the log emptied since", .done = "", .expected = header + lines},
+        {.name = "the log removed since", .done = "-", .expected = header + lines},
+        {.name = "the log rewritten, ending with the rows",
+         .done = header + lines,
+         .expected = header + lines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::string path = (folder.path() / "STATS.csv").string();
+        folder.write("STATS.csv", old);
+        const LogAppend plan = PlanLogAppend(path, lines, true);
+        if (c.done == "-") {
+            std::filesystem::remove(path);
+        } else {
+            folder.write("STATS.csv", c.done);
+        }
+        ASSERT_TRUE(CompleteLogAppend(path, plan));
+        EXPECT_EQ(folder.read("STATS.csv"), c.expected);
+        // Completed again, as a kill during the completion makes the next start do.
+        ASSERT_TRUE(CompleteLogAppend(path, plan));
+        EXPECT_EQ(folder.read("STATS.csv"), c.expected);
+    }
+}
+
 TEST(AppendWholeText, AppendsAsGiven) {
     test::TempFolder folder;
     const std::string path = (folder.path() / "log.txt").string();

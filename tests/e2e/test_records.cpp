@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "ProgramScope.h"
 #include "Programs.h"
+#include "basRecords.h"
 
 namespace kalv::e2e {
 namespace {
@@ -119,6 +121,40 @@ TEST_F(Records, ACricketOfTwoPlayersInAllThreeFiles) {
     ExpectFile("cricket_STATS.csv", "STATS.csv");
     ExpectFile("cricket_report.txt", "tmp.txt");
     ExpectFile("cricket_report.txt", "log.txt");
+}
+
+// A kill cut the last game end short after its pending records were saved: the next start
+// completes them before its window shows, and the pending file goes.
+TEST_F(Records, AStartCompletesTheRecordsOfAGameEndCutShort) {
+    std::ofstream(home / "log.txt", std::ios::binary) << "the game before\r\n";
+    StatsRow row;
+    row.fill("0");
+    PendingRecords records;
+    fs::path pending;
+    {
+        test::ProgramScope scope(home);
+        const RecordFiles files = ProgramRecordFiles();
+        pending = files.pending;
+        records.ranking = {{"501_F__", "SCORE_01", "991"}};
+        records.report = "the last game\r\n";
+        records.logText = PlanLogAppend(files.logText.string(), records.report, false);
+        records.statsLog = PlanLogAppend(files.statsLog.string(), StatsDataLines({row}), true);
+        ASSERT_TRUE(SavePendingRecords(files, records));
+    }
+
+    auto kalvendo = startKalvendo("kalvendo");
+    WindowHandle main;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return static_cast<bool>(main = bus.FindWindowByCaption(MainCaption)); }, 10s))
+        << kalvendo->err();
+    EXPECT_EQ(ReadFile(home / "tmp.txt"), "the last game\r\n");
+    EXPECT_EQ(ReadFile(home / "log.txt"), "the game before\r\nthe last game\r\n");
+    EXPECT_EQ(ReadFile(home / "STATS.csv"),
+              StatsHeaderLine() + "\r\n" + StatsDataLine(row) + "\r\n");
+    EXPECT_NE(ReadFile(home / "HISCORE.ini").find("SCORE_01= 991"), std::string::npos);
+    EXPECT_FALSE(fs::exists(pending));
+    ASSERT_TRUE(bus.PostMessage(main, WindowMessage::Close, 0, 0));
+    EXPECT_EQ(kalvendo->waitExit(20s), 0) << kalvendo->err();
 }
 
 }  // namespace

@@ -284,6 +284,9 @@ TEST_F(Ranking, LaterPlayersAreComparedWithTheListHoldingEarlierOnes) {
     w.g.strGameCode = {"", "SCR_SN_", "SCR_SN_"};
     w.g.iPlayers = 2;
     RefreshRanking(w, true, false);
+    // The lists are stored with the game's records, in one step with them.
+    EXPECT_EQ(LoadRanking("SCR_SN_")[0].iScore, 0);
+    w.WriteGameRecords(true);
     const auto entries = LoadRanking("SCR_SN_");
     EXPECT_EQ(entries[0].strPlayer, "A");
     EXPECT_EQ(entries[1].strPlayer, "B");
@@ -291,6 +294,7 @@ TEST_F(Ranking, LaterPlayersAreComparedWithTheListHoldingEarlierOnes) {
 
     w.g.iRankValue = {0, 149, 0};
     RefreshRanking(w, true, false);
+    w.WriteGameRecords(true);
     EXPECT_EQ(LoadRanking("SCR_SN_")[2].iScore, 0);  // below 1.50 a cricket result is not ranked
 }
 

@@ -233,7 +233,9 @@ TEST_F(Records, WhatIsWrittenWhere) {
 
 TEST_F(Records, AFailedWriteKeepsTheGameAndIsSaidOnStderr) {
     // A folder where the files should be: nothing can be written there.
-    for (const char* file : {"tmp.txt", "log.txt", "STATS.csv"}) {
+    const std::string pending = ProgramRecordFiles().pending.filename().string();
+    for (const std::string& file : {std::string("tmp.txt"), std::string("log.txt"),
+                                    std::string("STATS.csv"), pending}) {
         std::filesystem::create_directories(folder.path() / file / "x");
     }
     frmMainWindow& w = Make();
@@ -244,9 +246,33 @@ TEST_F(Records, AFailedWriteKeepsTheGameAndIsSaidOnStderr) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(w.g.bGameOver);
     EXPECT_EQ(w.lblFooter.caption.get(), "PLAYER1 WINS!!  1 DARTS");
-    for (const char* file : {"tmp.txt", "log.txt", "STATS.csv"}) EXPECT_PRED2(Has, said, file);
+    for (const std::string& file : {std::string("tmp.txt"), std::string("log.txt"),
+                                    std::string("STATS.csv"), pending}) {
+        EXPECT_PRED2(Has, said, file + ": not written");
+    }
     Change();
     EXPECT_FALSE(w.g.bGameOver);
+}
+
+// Without its pending file a game end still writes every record, and a written one leaves no
+// pending file behind.
+TEST_F(Records, TheRecordsAreWrittenWithOrWithoutThePendingFile) {
+    const std::filesystem::path pending = ProgramRecordFiles().pending;
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "the pending file cannot be written" : "a plain game end");
+        std::filesystem::remove_all(pending);
+        std::filesystem::remove(folder.path() / "STATS.csv");
+        if (blocked) std::filesystem::create_directories(pending / "x");
+        window.reset();
+        frmMainWindow& w = Make();
+        Start(game::G301, 1);
+        w.g.iScore[1] = 40;
+        ::testing::internal::CaptureStderr();
+        Throw({"D20"});
+        EXPECT_EQ(Has(::testing::internal::GetCapturedStderr(), "not written"), blocked);
+        EXPECT_PRED2(Has, folder.read("STATS.csv"), "PLAYER1");
+        EXPECT_EQ(std::filesystem::exists(pending), blocked);
+    }
 }
 
 TEST_F(Records, StatisticsPanelHeadToHeadDisplaySwitchAndHold) {
