@@ -1,6 +1,7 @@
 #include "qt/FormWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -691,7 +692,7 @@ void FormWindow::deliver(const kalv::bus::BusMessage& message) {
             if (form_.onKeyUp) form_.onKeyUp(message.wParam, 0);
             break;
         case kalv::WindowMessage::Close:
-            close();
+            closeOnRequest();
             break;
         case kalv::WindowMessage::LeftDoubleClick:
             if (form_.onDblClick) form_.onDblClick();
@@ -700,7 +701,17 @@ void FormWindow::deliver(const kalv::bus::BusMessage& message) {
     sync();
 }
 
+void FormWindow::closeOnRequest() {
+    closeRequested_ = true;
+    close();
+    closeRequested_ = false;
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
+    if (!unloaded_ && !closeRequested_ && form_.onUserClose && !form_.onUserClose()) {
+        event->ignore();
+        return;
+    }
     if (!unloaded_) {
         // The window is still whole, and on the bus, while the form takes its leave.
         if (form_.onQueryUnload) form_.onQueryUnload();

@@ -46,6 +46,9 @@ public:
     // request is among them.
     bool drainBus() { return inbox_.drain(); }
 
+    // Closes the window for the program itself or another program: the form is not asked.
+    void closeOnRequest();
+
     // Brings the widgets of every control changed since the last sync up to date.
     void sync();
     // How many control updates sync() has applied; an idle window does none.
@@ -65,7 +68,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Runs the form's onQueryUnload, then its onUnload once the window has left the bus; once.
+    // A close the program did not ask for (the user's, from the desktop) asks the form's
+    // onUserClose first and may be refused. Then runs the form's onQueryUnload, then its onUnload
+    // once the window has left the bus; once. The event is ignored when the window stays.
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -126,6 +131,7 @@ private:
     const kalv::Control* focusShown_ = nullptr;
     QMetaObject::Connection focusWatch_;
     bool unloaded_ = false;
+    bool closeRequested_ = false;  // the close under way comes from closeOnRequest
     BusInbox inbox_;
 };
 

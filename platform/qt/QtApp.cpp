@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyleFactory>
@@ -31,7 +32,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override {
         FormWindow::closeEvent(event);
-        QCoreApplication::quit();
+        if (event->isAccepted()) QCoreApplication::quit();
     }
 };
 

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -40,7 +41,7 @@ class ModalWindow : public FormWindow {
   protected:
     void closeEvent(QCloseEvent* event) override {
         FormWindow::closeEvent(event);
-        loop_.quit();
+        if (event->isAccepted()) loop_.quit();
     }
 
   private:
@@ -296,7 +297,7 @@ void QtHost::closeForm(kalv::Form& form) {
     // Closing may run code that attaches another window, so go through a copy.
     const std::vector<QPointer<FormWindow>> windows = windows_;
     for (const auto& window : windows) {
-        if (window && &window->form() == &form) window->close();
+        if (window && &window->form() == &form) window->closeOnRequest();
     }
 }
 

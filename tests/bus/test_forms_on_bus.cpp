@@ -114,6 +114,11 @@ TEST_F(FormsOnTheBus, ACloseRequestClosesTheWindowAsItsUserWouldAndUnloadsOnce) 
     host.attach(window);
     host.publish(window);
     window.show();
+    int asked = 0;
+    form.onUserClose = [&] {
+        ++asked;
+        return false;
+    };
     bool foundBeforeUnload = false;
     form.onQueryUnload = [&] {
         foundBeforeUnload = static_cast<bool>(companion.FindWindowByCaption("Closing"));
@@ -130,6 +135,7 @@ TEST_F(FormsOnTheBus, ACloseRequestClosesTheWindowAsItsUserWouldAndUnloadsOnce) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
     QCoreApplication::processEvents();
     EXPECT_EQ(form.unloads, 1);
+    EXPECT_EQ(asked, 0) << "another program's close request is not put to the user";
     EXPECT_TRUE(foundBeforeUnload) << "a last word to another program finds the window whole";
     EXPECT_FALSE(stillFoundInUnload) << "the window leaves the bus before its form unloads";
     EXPECT_TRUE(log.empty()) << "nothing reaches a closed window";
