@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -686,10 +687,10 @@ void FormWindow::joinBus(kalv::bus::WindowBus& bus) {
 void FormWindow::deliver(const kalv::bus::BusMessage& message) {
     switch (message.message) {
         case kalv::WindowMessage::KeyDown:
-            if (form_.onKeyDown) form_.onKeyDown(message.wParam, 0);
+            if (!passToMessageBox(message) && form_.onKeyDown) form_.onKeyDown(message.wParam, 0);
             break;
         case kalv::WindowMessage::KeyUp:
-            if (form_.onKeyUp) form_.onKeyUp(message.wParam, 0);
+            if (!passToMessageBox(message) && form_.onKeyUp) form_.onKeyUp(message.wParam, 0);
             break;
         case kalv::WindowMessage::Close:
             closeOnRequest();
@@ -699,6 +700,25 @@ void FormWindow::deliver(const kalv::bus::BusMessage& message) {
             break;
     }
     sync();
+}
+
+// A board behind a companion program answers a message box as a keyboard would (Enter or the
+// space bar): what it posts goes to the box, and the key-up of a key that closed the box goes
+// with it, so the window behind never acts on it.
+bool FormWindow::passToMessageBox(const kalv::bus::BusMessage& message) {
+    const bool down = message.message == kalv::WindowMessage::KeyDown;
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return !down && boxKeys_.erase(message.wParam) > 0;
+    if (down) {
+        boxKeys_.insert(message.wParam);
+    } else {
+        boxKeys_.erase(message.wParam);
+    }
+    if (const int key = QtKey(message.wParam)) {
+        QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->focusWidget() != nullptr ? box->focusWidget() : box, &event);
+    }
+    return true;
 }
 
 void FormWindow::closeOnRequest() {
@@ -916,6 +936,12 @@ void FormWindow::showEvent(QShowEvent* event) {
     });
 }
 
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Keys held when another window took the keyboard are let go there.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) keysDown_.clear();
+}
+
 void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     dblClick(form_.root());
@@ -967,7 +993,14 @@ bool FormWindow::handleKey(QKeyEvent& event) {
         return true;
     }
     // A held key repeats its key-down, as on Windows, and gives one key-up when let go.
-    const int vk = press || !event.isAutoRepeat() ? VirtualKey(event.key(), event.modifiers()) : 0;
+    int vk = press || !event.isAutoRepeat() ? VirtualKey(event.key(), event.modifiers()) : 0;
+    // The release of a key pressed elsewhere is not this window's: Enter that closed a message
+    // box is let go over the window behind it.
+    if (press && vk != 0) {
+        keysDown_.insert(vk);
+    } else if (vk != 0 && keysDown_.erase(vk) == 0) {
+        vk = 0;
+    }
     if (vk != 0) {
         const auto& handler = press ? form_.onKeyDown : form_.onKeyUp;
         if (handler) handler(vk, 0);

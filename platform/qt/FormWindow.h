@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "bus/WindowBus.h"
@@ -68,6 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // A close the program did not ask for (the user's, from the desktop) asks the form's
     // onUserClose first and may be refused. Then runs the form's onQueryUnload, then its onUnload
     // once the window has left the bus; once. The event is ignored when the window stays.
@@ -109,6 +111,8 @@ private:
     void dblClick(kalv::Control& control);
     void scheduleSync();
     void deliver(const kalv::bus::BusMessage& message);
+    // A key from the bus while a message box is up goes to the box; true when it was the box's.
+    bool passToMessageBox(const kalv::bus::BusMessage& message);
 
     kalv::Form& form_;
     QWidget* canvas_ = nullptr;
@@ -123,6 +127,10 @@ private:
     bool screenTaken_ = false;  // full screen by its own geometry, for want of a window manager
     QRect normalGeometry_;
     bool swallowRelease_ = false;  // the release that ends a double click is no click
+    // Keys pressed here since the window was last active: a release counts only after its press.
+    std::unordered_set<int> keysDown_;
+    // Keys from the bus whose key-down went to a message box: their key-up goes there too.
+    std::unordered_set<int> boxKeys_;
     bool passingToTextBox_ = false;
     bool syncScheduled_ = false;
     bool activated_ = false;

@@ -283,6 +283,64 @@ TEST_F(FormsOnTheBus, AHandlerThatLetsEventsRunNestsOnlySoDeepWhileMessagesPourI
     for (int i = 0; i < kMessages; ++i) EXPECT_EQ(log[i], "down " + std::to_string(i) + " 0");
 }
 
+// A board behind a companion program (the USB driver posts its keys to the main window) answers
+// a message box as a keyboard would: Enter on its key-down, the space bar on its key-up. Neither
+// the key nor its key-up acts in the window behind, which would ask again at once.
+TEST_F(FormsOnTheBus, KeysPostedWhileAMessageBoxIsUpAnswerItAndStopThere) {
+    EchoForm form(host, "Board", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    window.show();
+    const WindowHandle board = companion.FindWindowByCaption("Board");
+    ASSERT_TRUE(board);
+    auto press = [&](int code) {
+        EXPECT_TRUE(companion.PostMessage(board, WindowMessage::KeyDown, code, 0));
+        EXPECT_TRUE(companion.PostMessage(board, WindowMessage::KeyUp, code, 0));
+    };
+    int boxes = 0;
+    int answer = 0;
+    // The window asks on the key-up of its START keys, as the scoring program's does.
+    form.onKeyUp = [&](int code, int) {
+        log.push_back("up " + std::to_string(code));
+        if (code != 13 && code != 32) return;
+        if (++boxes == 1) {
+            // At the board meanwhile: a segment, the key that answers, and a mark to wait for
+            // (messages arrive in order: once B is in, the answer's key-up has been handled).
+            QTimer::singleShot(50, [&] {
+                press('A');
+                press(answer);
+                EXPECT_TRUE(companion.PostMessage(board, WindowMessage::KeyDown, 'B', 0));
+            });
+        }
+        host.messageBox("Sorry! 301 is not ready.", "GAME TYPE");
+    };
+    // A box left up by mistake is closed, so a failure cannot hang the test.
+    int leftUp = 0;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++leftUp;
+            box->close();
+        }
+    });
+    watchdog.start(1000);
+    for (const int code : {13, 32}) {
+        SCOPED_TRACE(code);
+        log.clear();
+        boxes = 0;
+        leftUp = 0;
+        answer = code;
+        press(code);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.empty() && log.back() == "down 66 0"; }, 5000))
+            << ::testing::PrintToString(log);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(leftUp, 0);
+        EXPECT_EQ(log, (std::vector<std::string>{"down " + std::to_string(code) + " 0",
+                                                 "up " + std::to_string(code), "down 66 0"}));
+    }
+}
+
 TEST_F(FormsOnTheBus, ACloseRequestEndsAWaitAndThenClosesTheWindow) {
     EchoForm form(host, "Closing", log);
     FormWindow window(form);
