@@ -912,13 +912,51 @@ void FormWindow::setFullScreen(bool on) {
         showNormal();
         if (screenTaken_) setGeometry(normalGeometry_);
         screenTaken_ = false;
+        // A window that started full screen was never framed at its normal size.
+        frameFitted_ = false;
+        fitFrameWhenFramed();
     }
+}
+
+void FormWindow::fitFrameToScreen() {
+    fitFrame_ = !form_.windowStyle.placed;
+    fitFrameWhenFramed();
+}
+
+// The frame is known only once the window manager has put it around the shown window: until
+// then the frame geometry is the window's own.
+void FormWindow::fitFrameWhenFramed() {
+    if (!fitFrame_ || frameFitted_ || fullScreen() || isMaximized() || !isVisible()) return;
+    const QScreen* s = screen();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (s == nullptr || frame == client) return;
+    frameFitted_ = true;
+    const QRect work = s->availableGeometry();
+    const QSize border = frame.size() - client.size();
+    const QSize room = work.size() - border;
+    if (client.width() > room.width() || client.height() > room.height()) {
+        const double factor = std::min(static_cast<double>(room.width()) / client.width(),
+                                       static_cast<double>(room.height()) / client.height());
+        resize(std::max(1, static_cast<int>(client.width() * factor)),
+               std::max(1, static_cast<int>(client.height() * factor)));
+    }
+    QRect placed(frame.topLeft(), size() + border);
+    placed.moveLeft(std::max(work.left(), std::min(placed.left(), work.right() + 1 - placed.width())));
+    placed.moveTop(std::max(work.top(), std::min(placed.top(), work.bottom() + 1 - placed.height())));
+    if (placed.topLeft() != frame.topLeft()) move(placed.topLeft());
 }
 
 bool FormWindow::fullScreen() const { return isFullScreen() || screenTaken_; }
 
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fitFrameWhenFramed();
+}
+
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitFrameWhenFramed();
     // A window shown at the size it was laid out for (its first showing) is laid out already.
     if (size() == laidOutSize_ && areaRect(form_.root()) == laidOutArea_) return;
     relayout();
@@ -928,6 +966,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 // not a window manager ever hands the window the focus.
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    fitFrameWhenFramed();
     if (activated_) return;
     activated_ = true;
     QTimer::singleShot(0, this, [this] {

@@ -62,12 +62,17 @@ public:
     // place the window had before.
     void setFullScreen(bool on);
     bool fullScreen() const;
+    // Keeps the window with its frame inside the screen's work area: once the window manager has
+    // framed it (at once if it has), a window too large shrinks in proportion and moves in. Again
+    // when it leaves full screen. Not for a placed window.
+    void fitFrameToScreen();
     // Window pixels per design pixel (15 twips); 1.0 at the design size.
     double scale() const { return pixelsPerTwip_ * 15.0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // A close the program did not ask for (the user's, from the desktop) asks the form's
@@ -86,6 +91,8 @@ private:
     };
 
     void applyWindowStyle();
+    // Fits the frame once the window manager has put it around the window.
+    void fitFrameWhenFramed();
     void placeWindow();
     void syncFocus();
     void createWidgets();
@@ -126,6 +133,8 @@ private:
     QSize laidOutSize_;
     bool screenTaken_ = false;  // full screen by its own geometry, for want of a window manager
     QRect normalGeometry_;
+    bool fitFrame_ = false;     // fitFrameToScreen was asked for
+    bool frameFitted_ = false;  // and done since the window last left full screen
     bool swallowRelease_ = false;  // the release that ends a double click is no click
     // Keys pressed here since the window was last active: a release counts only after its press.
     std::unordered_set<int> keysDown_;

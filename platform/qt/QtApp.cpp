@@ -107,6 +107,8 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
         }
     } else {
         window.resize(InitialWindowSize(*form));
+        // Under a window manager the title bar comes on top of the design size.
+        window.fitFrameToScreen();
     }
     if (options.onInputLine) WatchInputLines(window, options.onInputLine);
     if (options.fullScreen) {

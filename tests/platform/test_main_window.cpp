@@ -420,6 +420,45 @@ TEST_F(RenderedMainWindow, F11FillsTheScreenOnX) {
     fullScreenAndBack("cricket");
 }
 
+// The offscreen screen (800 pixels wide) is smaller than the board's design size, as a 1024x768
+// screen is under a title bar: the window with its frame fits the work area, and every control shows whole
+// in it, in the menu and in a game with the segment pad below the board.
+TEST(MainWindowOnASmallScreen, FitsTheWorkAreaWithItsFrame) {
+    test::TempFolder folder;
+    test::ProgramScope scope{folder.path()};
+    test::TestHost host;
+    frmMainWindow form{host, TwoPlayer501()};
+    form.Form_Activate();
+    FormWindow window{form};
+    // As the program shows its window.
+    window.fitFrameToScreen();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect work = window.screen()->availableGeometry();
+    ASSERT_LT(work.width(), form.width() / 15) << "a screen smaller than the board";
+    ASSERT_NE(window.frameGeometry(), window.geometry()) << "a window with a frame";
+    auto expectInSight = [&] {
+        window.sync();
+        EXPECT_TRUE(work.contains(window.frameGeometry()));
+        // The board keeps its proportions.
+        const QRect board = window.widgetFor(form.root())->geometry();
+        EXPECT_NEAR(board.width() * form.root().height, board.height() * form.root().width,
+                    form.root().width);
+        for (Control* c : form.controls()) {
+            if (c == &form.root() || c->kind() == ControlKind::Timer || !c->isShown()) continue;
+            QWidget* widget = window.widgetFor(*c);
+            const QRect onScreen(widget->mapToGlobal(QPoint()), widget->size());
+            EXPECT_TRUE(work.contains(onScreen)) << c->name() << "(" << c->index() << ")";
+        }
+    };
+    expectInSight();
+    form.PressStart();
+    ASSERT_EQ(form.g.iCurPlayer, 1);
+    form.onDblClick();
+    ASSERT_TRUE(form.fraDirectInput.isShown());
+    expectInSight();
+}
+
 TEST_F(RenderedMainWindow, DoubledAmpersandShowsOnce) {
     window.sync();
     // A button shows "&&" as one "&"; the form's caption doubles it to say "a plain &".
