@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -89,6 +90,54 @@ QString FittedButtonText(const QString& text, const QFont& font, int width) {
         lines << fitted;
     }
     return lines.join('\n');
+}
+
+// A label's text shows whole. Wrapped at its box's width it may not need more lines than the box
+// holds (one at least, as a big figure's line is taller than its box by the font's empty
+// descent), nor have a word stick out: else the font shrinks until it fits. "上海!" in the big
+// figure would wrap after "上" and lose the rest below the box.
+QFont FittedLabelFont(QFont font, const QString& caption, QSize box) {
+    if (caption.isEmpty() || box.isEmpty()) return font;
+    // Painted as drawText does: a carriage return is a blank, a line feed breaks the line.
+    const QStringList paragraphs = QString(caption).replace('\r', ' ').split('\n');
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    auto fits = [&](int pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        // The first line is lifted as LabelWidget paints it.
+        const int lift = std::max(0, metrics.ascent() - static_cast<int>(0.88 * pixels));
+        const int room = std::max(1, 1 + (box.height() + lift - metrics.height()) / metrics.lineSpacing());
+        int lines = 0;
+        for (const QString& paragraph : paragraphs) {
+            QTextLayout layout(paragraph, font);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            bool fitted = true;
+            for (QTextLine line = layout.createLine(); line.isValid() && fitted; line = layout.createLine()) {
+                line.setLineWidth(box.width());
+                fitted = ++lines <= room && line.naturalTextWidth() <= box.width();
+            }
+            layout.endLayout();
+            if (!fitted) return false;
+        }
+        return true;
+    };
+    const int designed = font.pixelSize();
+    if (fits(designed)) return font;
+    // The largest size that fits.
+    int low = 1;
+    int high = designed - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (fits(middle)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    font.setPixelSize(low);
+    return font;
 }
 
 // Forms name Windows fonts; CJK fonts stand in (fixed pitch where a fixed-pitch one is named).
@@ -863,6 +912,9 @@ void FormWindow::place(const Item& item) {
         w.setGeometry(TwipRect(c.left, c.top, c.width, c.height, pixelsPerTwip_));
     }
     w.setFont(ControlFont(c, pixelsPerTwip_));
+    if (c.kind() == kalv::ControlKind::Label && c.visible) {
+        w.setFont(FittedLabelFont(w.font(), CaptionText(c.caption), w.size()));
+    }
     // A hidden button's text is fitted when it shows: measuring loads its font at that size.
     if (c.kind() == kalv::ControlKind::Button && c.visible) {
         static_cast<QPushButton&>(w).setText(
