@@ -9,7 +9,9 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QInputMethod>
 #include <QMessageBox>
 #include <QProcess>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "TextCodec.h"
 #include "forms/Form.h"
 #include "qt/MovieWidget.h"
 #include "qt/X11Keyboard.h"
@@ -324,8 +327,40 @@ void QtHost::openDocument(const std::string& path) {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) showDocument(file);
 }
 
+namespace {
+
+// More than any report or guide; a larger file shows its beginning.
+constexpr qint64 kLargestDocument = 16 * 1024 * 1024;
+
+bool IsHtml(const QFileInfo& file) {
+    const QString suffix = file.suffix().toLower();
+    return suffix == QStringLiteral("html") || suffix == QStringLiteral("htm");
+}
+
+// A text file as the programs write and read them: UTF-8, or Shift_JIS from an older install.
+QString ReadText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    QByteArray bytes = file.read(kLargestDocument);
+    // Cut at a line's end, not inside a character.
+    if (!file.atEnd()) bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    return QString::fromStdString(kalv::FileTextAsUtf8(std::string_view(bytes.constData(), bytes.size())));
+}
+
+// Reports line their columns up by character: half-width one column, full-width two.
+QFont FixedPitchFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"), font.family()});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+}  // namespace
+
 void QtHost::showDocument(const QString& path) {
-    if (!QFileInfo(path).isFile()) return;
+    const QFileInfo info(path);
+    if (!info.isFile()) return;
     // One document window at a time; it has a close button of its own, since without a window
     // manager nothing else could close it.
     delete documentWindow_;
@@ -334,7 +369,15 @@ void QtHost::showDocument(const QString& path) {
     window->setWindowTitle(QFileInfo(path).fileName());
     auto* browser = new QTextBrowser(window);
     browser->setOpenExternalLinks(true);
-    browser->setSource(QUrl::fromLocalFile(path));
+    if (IsHtml(info)) {
+        browser->setSource(QUrl::fromLocalFile(path));
+    } else {
+        // A text file (a game's report) keeps its lines and columns, where HTML would run them
+        // into one paragraph.
+        browser->setFont(FixedPitchFont());
+        browser->setLineWrapMode(QTextEdit::NoWrap);
+        browser->setPlainText(ReadText(path));
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QWidget::close);
     auto* layout = new QVBoxLayout(window);

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -395,6 +397,39 @@ TEST(QtHost, ADocumentNoProgramOpensShowsInAWindowOfOurOwn) {
     QPointer<QWidget> window = browser->window();
     close->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 1000));
+}
+
+// A game's report (tmp.txt, from "Ｍ") in our own window: its lines and columns as written, in a
+// font of fixed pitch, and markup in it is text.
+TEST(QtHost, ATextDocumentShowsItsLinesInAFixedPitchFont) {
+    if (QGuiApplication::platformName() != "offscreen") GTEST_SKIP() << "a desktop may open it";
+    QtHost host;
+    QTemporaryDir dir;
+    const QString report = dir.filePath("tmp.txt");
+    const QString text = QStringLiteral(
+        "[501]  2024/05/01 20:15\n"
+        " PLAYER1     WIN   15 DARTS\n"
+        " 山田太郎          12 DARTS\n"
+        "\n"
+        "<b>S20  D20  T20</b>\n");
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    host.openDocument(report.toStdString());
+    QTextBrowser* browser = DocumentWindow();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->toPlainText(), text);
+    EXPECT_EQ(browser->document()->blockCount(), 6);
+    // Columns line up: every half-width character one column wide, a full-width one two.
+    const QFontMetrics metrics(browser->document()->defaultFont());
+    const int column = metrics.horizontalAdvance(QLatin1Char('W'));
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), column);
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char(' ')), column);
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("山")), 2 * column)
+        << QFontInfo(browser->document()->defaultFont()).family().toStdString();
+    browser->window()->close();
 }
 
 TEST(QtHost, StartProgramPassesItsArgumentsAndIgnoresAMissingProgram) {
