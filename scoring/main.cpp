@@ -5,6 +5,7 @@
 #include "basGameKind.h"
 #include "basProgramFolder.h"
 #include "basSettings.h"
+#include "basVersionInfo.h"
 #include "frmMainWindow.h"
 #include "qt/QtApp.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     kalv::qt::AppOptions options;
     options.fullScreen = settings.FULLSCREEN;
     options.singleInstanceName = "KALVENDO";
+    options.runningCaption = kalv::MainCaption;
     options.playsMedia = true;
     return kalv::qt::RunApplication(
         argc, argv,

@@ -747,6 +747,14 @@ void FormWindow::deliver(const kalv::bus::BusMessage& message) {
         case kalv::WindowMessage::LeftDoubleClick:
             if (form_.onDblClick) form_.onDblClick();
             break;
+        case kalv::WindowMessage::Activate:
+            if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+            raise();
+            activateWindow();
+            // Qt asks the X server with the time of the last event it saw, which a window
+            // focused since then outranks; with no window manager to ask, the window takes it.
+            if (X11WithoutWindowManager()) X11FocusWindow(winId());
+            break;
     }
     sync();
 }

@@ -341,6 +341,25 @@ TEST_F(FormsOnTheBus, KeysPostedWhileAMessageBoxIsUpAnswerItAndStopThere) {
     }
 }
 
+// A second copy of a program brings the running one's window to the front.
+TEST_F(FormsOnTheBus, AnActivateMessageBringsTheWindowToTheFront) {
+    EchoForm form(host, "Running", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    window.show();
+    std::vector<std::string> otherLog;
+    EchoForm otherForm(host, "Other", otherLog);
+    FormWindow other(otherForm);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(companion.PostMessage(companion.FindWindowByCaption("Running"),
+                                      WindowMessage::Activate, 0, 0));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(log.empty()) << "the form is not bothered";
+}
+
 TEST_F(FormsOnTheBus, ACloseRequestEndsAWaitAndThenClosesTheWindow) {
     EchoForm form(host, "Closing", log);
     FormWindow window(form);
