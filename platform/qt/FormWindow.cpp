@@ -1,13 +1,13 @@
 #include "qt/FormWindow.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -107,14 +107,16 @@ QFont FittedLabelFont(QFont font, const QString& caption, QSize box) {
         const QFontMetrics metrics(font);
         // The first line is lifted as LabelWidget paints it.
         const int lift = std::max(0, metrics.ascent() - static_cast<int>(0.88 * pixels));
-        const int room = std::max(1, 1 + (box.height() + lift - metrics.height()) / metrics.lineSpacing());
+        const int room =
+            std::max(1, 1 + (box.height() + lift - metrics.height()) / metrics.lineSpacing());
         int lines = 0;
         for (const QString& paragraph : paragraphs) {
             QTextLayout layout(paragraph, font);
             layout.setTextOption(wrap);
             layout.beginLayout();
             bool fitted = true;
-            for (QTextLine line = layout.createLine(); line.isValid() && fitted; line = layout.createLine()) {
+            for (QTextLine line = layout.createLine(); line.isValid() && fitted;
+                 line = layout.createLine()) {
                 line.setLineWidth(box.width());
                 fitted = ++lines <= room && line.naturalTextWidth() <= box.width();
             }
@@ -773,7 +775,8 @@ bool FormWindow::passToMessageBox(const kalv::bus::BusMessage& message) {
     }
     if (const int key = QtKey(message.wParam)) {
         QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(box->focusWidget() != nullptr ? box->focusWidget() : box, &event);
+        QCoreApplication::sendEvent(box->focusWidget() != nullptr ? box->focusWidget() : box,
+                                    &event);
     }
     return true;
 }
@@ -1002,8 +1005,10 @@ void FormWindow::fitFrameWhenFramed() {
                std::max(1, static_cast<int>(client.height() * factor)));
     }
     QRect placed(frame.topLeft(), size() + border);
-    placed.moveLeft(std::max(work.left(), std::min(placed.left(), work.right() + 1 - placed.width())));
-    placed.moveTop(std::max(work.top(), std::min(placed.top(), work.bottom() + 1 - placed.height())));
+    placed.moveLeft(
+        std::max(work.left(), std::min(placed.left(), work.right() + 1 - placed.width())));
+    placed.moveTop(
+        std::max(work.top(), std::min(placed.top(), work.bottom() + 1 - placed.height())));
     if (placed.topLeft() != frame.topLeft()) move(placed.topLeft());
 }
 

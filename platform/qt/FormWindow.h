@@ -133,8 +133,8 @@ private:
     QSize laidOutSize_;
     bool screenTaken_ = false;  // full screen by its own geometry, for want of a window manager
     QRect normalGeometry_;
-    bool fitFrame_ = false;     // fitFrameToScreen was asked for
-    bool frameFitted_ = false;  // and done since the window last left full screen
+    bool fitFrame_ = false;        // fitFrameToScreen was asked for
+    bool frameFitted_ = false;     // and done since the window last left full screen
     bool swallowRelease_ = false;  // the release that ends a double click is no click
     // Keys pressed here since the window was last active: a release counts only after its press.
     std::unordered_set<int> keysDown_;

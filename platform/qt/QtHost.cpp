@@ -344,13 +344,15 @@ QString ReadText(const QString& path) {
     QByteArray bytes = file.read(kLargestDocument);
     // Cut at a line's end, not inside a character.
     if (!file.atEnd()) bytes.truncate(bytes.lastIndexOf('\n') + 1);
-    return QString::fromStdString(kalv::FileTextAsUtf8(std::string_view(bytes.constData(), bytes.size())));
+    return QString::fromStdString(
+        kalv::FileTextAsUtf8(std::string_view(bytes.constData(), bytes.size())));
 }
 
 // Reports line their columns up by character: half-width one column, full-width two.
 QFont FixedPitchFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"), font.family()});
+    font.setFamilies(
+        {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"), font.family()});
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     return font;

@@ -332,7 +332,8 @@ TEST_F(FormsOnTheBus, KeysPostedWhileAMessageBoxIsUpAnswerItAndStopThere) {
         leftUp = 0;
         answer = code;
         press(code);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.empty() && log.back() == "down 66 0"; }, 5000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !log.empty() && log.back() == "down 66 0"; }, 5000))
             << ::testing::PrintToString(log);
         EXPECT_EQ(boxes, 1);
         EXPECT_EQ(leftUp, 0);

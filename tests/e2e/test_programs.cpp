@@ -86,10 +86,12 @@ TEST_F(Programs, ASecondStartSaysWhyAndBringsTheRunningWindowToTheFront) {
                         home.string() + "; its window is brought to the front"),
               std::string::npos)
         << said;
-    EXPECT_TRUE(WaitUntil([&] {
-        for (const BusMessage& m : window->ReadPending()) received.push_back(m);
-        return !received.empty();
-    }, 2s));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (const BusMessage& m : window->ReadPending()) received.push_back(m);
+            return !received.empty();
+        },
+        2s));
     EXPECT_EQ(received, (std::vector<BusMessage>{{WindowMessage::Activate, 0, 0}}));
 }
 

@@ -67,7 +67,8 @@ Window Focused(Display* display) {
 TEST(SecondStart, SaysWhyAndBringsTheRunningWindowToTheFrontWithTheKeyboard) {
     test::TempFolder temp;
     test::VirtualScreen screen{temp.path() / "xvfb"};
-    ASSERT_FALSE(screen.display().empty()) << screen.problem() << " (scripts/setup-deps installs xvfb)";
+    ASSERT_FALSE(screen.display().empty())
+        << screen.problem() << " (scripts/setup-deps installs xvfb)";
     const fs::path home = temp.path() / "home";
     const fs::path busFolder = temp.path() / "bus";
     fs::create_directories(home);
@@ -75,16 +76,17 @@ TEST(SecondStart, SaysWhyAndBringsTheRunningWindowToTheFrontWithTheKeyboard) {
     bus::WindowBus bus{busFolder};
     auto start = [&](const std::string& name) {
         fs::create_directories(temp.path() / name);
-        return std::make_unique<ChildProcess>(
-            KALVENDO_EXE, std::vector<std::string>{},
-            std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", "xcb"},
-                                                             {"DISPLAY", screen.display()},
-                                                             {"KALVENDO_HOME", home.string()},
-                                                             {"KALVENDO_BUS_DIR", busFolder.string()}},
-            temp.path() / name);
+        return std::make_unique<ChildProcess>(KALVENDO_EXE, std::vector<std::string>{},
+                                              std::vector<std::pair<std::string, std::string>>{
+                                                  {"QT_QPA_PLATFORM", "xcb"},
+                                                  {"DISPLAY", screen.display()},
+                                                  {"KALVENDO_HOME", home.string()},
+                                                  {"KALVENDO_BUS_DIR", busFolder.string()}},
+                                              temp.path() / name);
     };
     auto running = start("running");
-    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(bus.FindWindowByCaption(MainCaption)); }, 10s))
+    ASSERT_TRUE(
+        WaitUntil([&] { return static_cast<bool>(bus.FindWindowByCaption(MainCaption)); }, 10s))
         << running->err();
 
     Display* display = XOpenDisplay(screen.display().c_str());
@@ -99,7 +101,8 @@ TEST(SecondStart, SaysWhyAndBringsTheRunningWindowToTheFrontWithTheKeyboard) {
         },
         10s));
     // Another window over it, with the keyboard.
-    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 640, 480, 0, 0, 0);
+    const Window other =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 640, 480, 0, 0, 0);
     XMapRaised(display, other);
     XSync(display, False);
     ASSERT_TRUE(WaitUntil([&] { return ShownWindows(display).back() == other; }, 5s));

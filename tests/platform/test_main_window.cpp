@@ -470,8 +470,8 @@ TEST_F(RenderedMainWindow, ShanghaiShowsWholeInTheBigFigure) {
 }
 
 // The offscreen screen (800 pixels wide) is smaller than the board's design size, as a 1024x768
-// screen is under a title bar: the window with its frame fits the work area, and every control shows whole
-// in it, in the menu and in a game with the segment pad below the board.
+// screen is under a title bar: the window with its frame fits the work area, and every control
+// shows whole in it, in the menu and in a game with the segment pad below the board.
 TEST(MainWindowOnASmallScreen, FitsTheWorkAreaWithItsFrame) {
     test::TempFolder folder;
     test::ProgramScope scope{folder.path()};

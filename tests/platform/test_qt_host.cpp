@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
