@@ -50,6 +50,9 @@ void PrintMessage(const kalv::bus::BusMessage& m) {
         case kalv::WindowMessage::LeftDoubleClick:
             std::printf("DBLCLICK\n");
             break;
+        case kalv::WindowMessage::Activate:
+            std::printf("ACTIVATE\n");
+            break;
     }
     std::fflush(stdout);
 }

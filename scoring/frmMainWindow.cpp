@@ -316,6 +316,7 @@ void frmMainWindow::WireEvents() {
     tmrKeyScan.onTimer = [this] { tmrKeyScan_Timer(); };
     onDblClick = [this] { Form_DblClick(); };
     onActivate = [this] { Form_Activate(); };
+    onUserClose = [this] { return Form_UserClose(); };
     onUnload = [this] { Form_Unload(); };
     picBackFrame.onDblClick = [this] { Form_DblClick(); };
 

@@ -187,6 +187,8 @@ public:
     // Window events.
     void Form_Activate();
     void Form_Unload();
+    // The window manager's close box: asks what "×" asks; false keeps the window.
+    bool Form_UserClose();
     void Form_KeyDown(int keyCode, int shift);
     void Form_KeyUp(int keyCode, int shift);
     void Form_DblClick();
@@ -208,6 +210,9 @@ public:
     void optPlayers_Click();
     void chkOption_Click(int index);
     void btnExit_Click();
+    // Asks before the program ends during a game; true when it may end. Leaves "×" and "Ｍ"
+    // disabled then.
+    bool ExitConfirmed();
     void tmrMainMenuRefresh_Timer();
     // A board key while the menu shows.
     void MainMenuKey(int keyCode);

@@ -277,19 +277,21 @@ void frmMainWindow::SaveMenuState() {
     WriteProfileValues(values);
 }
 
-void frmMainWindow::btnExit_Click() {
+bool frmMainWindow::ExitConfirmed() {
     btnExit.enabled = false;
     btnMenu.enabled = false;
     const bool pastFirstDart = g.iCurPlayer != 0 && (g.iCurPlayer != 1 || g.iDart > 0 || g.iRound > 1);
-    if (pastFirstDart) {
-        frmDialog.SetupDialog(SelectCaption, "ゲーム中ですが終了していいですか？", "OK", "Cancel");
-        frmDialog.iDialogResult = 1;
-        if (frmDialog.ShowModal() != 0) {
-            btnExit.enabled = true;
-            btnMenu.enabled = true;
-            return;
-        }
-    }
+    if (!pastFirstDart) return true;
+    frmDialog.SetupDialog(SelectCaption, "ゲーム中ですが終了していいですか？", "OK", "Cancel");
+    frmDialog.iDialogResult = 1;
+    if (frmDialog.ShowModal() == 0) return true;
+    btnExit.enabled = true;
+    btnMenu.enabled = true;
+    return false;
+}
+
+void frmMainWindow::btnExit_Click() {
+    if (!ExitConfirmed()) return;
     root().enabled = false;
     SaveMenuState();
     tmrBlink.enabled = false;
@@ -297,6 +299,9 @@ void frmMainWindow::btnExit_Click() {
     SetHitHold(false);
     Close();
 }
+
+// The window then unloads as after "×", keeping the menu for the next start.
+bool frmMainWindow::Form_UserClose() { return ExitConfirmed(); }
 
 namespace {
 

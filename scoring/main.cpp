@@ -6,6 +6,7 @@
 #include "basProgramFolder.h"
 #include "basRecords.h"
 #include "basSettings.h"
+#include "basVersionInfo.h"
 #include "frmMainWindow.h"
 #include "qt/QtApp.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     kalv::qt::AppOptions options;
     options.fullScreen = settings.FULLSCREEN;
     options.singleInstanceName = "KALVENDO";
+    options.runningCaption = kalv::MainCaption;
     options.playsMedia = true;
     return kalv::qt::RunApplication(
         argc, argv,

@@ -38,6 +38,8 @@ std::uint16_t WireCode(WindowMessage message) {
             return 3;
         case WindowMessage::LeftDoubleClick:
             return 4;
+        case WindowMessage::Activate:
+            return 5;
     }
     return 0;
 }
@@ -52,6 +54,8 @@ std::optional<WindowMessage> MessageOf(std::uint16_t code) {
             return WindowMessage::Close;
         case 4:
             return WindowMessage::LeftDoubleClick;
+        case 5:
+            return WindowMessage::Activate;
         default:
             return std::nullopt;
     }

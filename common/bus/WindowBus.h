@@ -29,7 +29,8 @@ std::filesystem::path SocketPathFor(const std::filesystem::path& folder,
                                     const std::string& caption);
 
 // One datagram, little-endian: magic "KVBS", version (u16), message (u16: 1 key down, 2 key up,
-// 3 close, 4 left double click), wParam (i32), lParam (i32), caption length (u16), caption.
+// 3 close, 4 left double click, 5 activate), wParam (i32), lParam (i32), caption length (u16),
+// caption.
 inline constexpr std::size_t kHeaderBytes = 18;
 inline constexpr std::size_t kMaxCaptionBytes = 1024;
 std::string EncodeDatagram(WindowMessage message, std::int32_t wParam, std::int32_t lParam,

@@ -76,6 +76,10 @@ class Form {
     // The window is about to close (by its user, a close request, or the program ending); it
     // can still be found on the window bus.
     std::function<void()> onQueryUnload;
+    // The window's user closes it from the desktop (the window manager's close box): false
+    // keeps it open. Close() and close requests from other programs are not asked. Null: it
+    // closes.
+    std::function<bool()> onUserClose;
     // The window is closing, gone from the bus.
     std::function<void()> onUnload;
     // A property changed: the renderer brings its window up to date on its own time.

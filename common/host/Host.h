@@ -35,7 +35,9 @@ struct WindowHandle {
     bool operator==(const WindowHandle&) const = default;
 };
 
-enum class WindowMessage { KeyDown, KeyUp, Close, LeftDoubleClick };
+// Activate: bring the window to the front with the keyboard (a second copy of a program was
+// started and leaves this one to the user).
+enum class WindowMessage { KeyDown, KeyUp, Close, LeftDoubleClick, Activate };
 
 enum class LockKey { NumLock, ScrollLock };
 

@@ -1,20 +1,23 @@
 #include "qt/FormWindow.h"
 
-#include <QApplication>
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -88,6 +91,56 @@ QString FittedButtonText(const QString& text, const QFont& font, int width) {
         lines << fitted;
     }
     return lines.join('\n');
+}
+
+// A label's text shows whole. Wrapped at its box's width it may not need more lines than the box
+// holds (one at least, as a big figure's line is taller than its box by the font's empty
+// descent), nor have a word stick out: else the font shrinks until it fits. "上海!" in the big
+// figure would wrap after "上" and lose the rest below the box.
+QFont FittedLabelFont(QFont font, const QString& caption, QSize box) {
+    if (caption.isEmpty() || box.isEmpty()) return font;
+    // Painted as drawText does: a carriage return is a blank, a line feed breaks the line.
+    const QStringList paragraphs = QString(caption).replace('\r', ' ').split('\n');
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    auto fits = [&](int pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        // The first line is lifted as LabelWidget paints it.
+        const int lift = std::max(0, metrics.ascent() - static_cast<int>(0.88 * pixels));
+        const int room =
+            std::max(1, 1 + (box.height() + lift - metrics.height()) / metrics.lineSpacing());
+        int lines = 0;
+        for (const QString& paragraph : paragraphs) {
+            QTextLayout layout(paragraph, font);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            bool fitted = true;
+            for (QTextLine line = layout.createLine(); line.isValid() && fitted;
+                 line = layout.createLine()) {
+                line.setLineWidth(box.width());
+                fitted = ++lines <= room && line.naturalTextWidth() <= box.width();
+            }
+            layout.endLayout();
+            if (!fitted) return false;
+        }
+        return true;
+    };
+    const int designed = font.pixelSize();
+    if (fits(designed)) return font;
+    // The largest size that fits.
+    int low = 1;
+    int high = designed - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (fits(middle)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    font.setPixelSize(low);
+    return font;
 }
 
 // Forms name Windows fonts; CJK fonts stand in (fixed pitch where a fixed-pitch one is named).
@@ -686,22 +739,60 @@ void FormWindow::joinBus(kalv::bus::WindowBus& bus) {
 void FormWindow::deliver(const kalv::bus::BusMessage& message) {
     switch (message.message) {
         case kalv::WindowMessage::KeyDown:
-            if (form_.onKeyDown) form_.onKeyDown(message.wParam, 0);
+            if (!passToMessageBox(message) && form_.onKeyDown) form_.onKeyDown(message.wParam, 0);
             break;
         case kalv::WindowMessage::KeyUp:
-            if (form_.onKeyUp) form_.onKeyUp(message.wParam, 0);
+            if (!passToMessageBox(message) && form_.onKeyUp) form_.onKeyUp(message.wParam, 0);
             break;
         case kalv::WindowMessage::Close:
-            close();
+            closeOnRequest();
             break;
         case kalv::WindowMessage::LeftDoubleClick:
             if (form_.onDblClick) form_.onDblClick();
+            break;
+        case kalv::WindowMessage::Activate:
+            if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+            raise();
+            activateWindow();
+            // Qt asks the X server with the time of the last event it saw, which a window
+            // focused since then outranks; with no window manager to ask, the window takes it.
+            if (X11WithoutWindowManager()) X11FocusWindow(winId());
             break;
     }
     sync();
 }
 
+// A board behind a companion program answers a message box as a keyboard would (Enter or the
+// space bar): what it posts goes to the box, and the key-up of a key that closed the box goes
+// with it, so the window behind never acts on it.
+bool FormWindow::passToMessageBox(const kalv::bus::BusMessage& message) {
+    const bool down = message.message == kalv::WindowMessage::KeyDown;
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return !down && boxKeys_.erase(message.wParam) > 0;
+    if (down) {
+        boxKeys_.insert(message.wParam);
+    } else {
+        boxKeys_.erase(message.wParam);
+    }
+    if (const int key = QtKey(message.wParam)) {
+        QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->focusWidget() != nullptr ? box->focusWidget() : box,
+                                    &event);
+    }
+    return true;
+}
+
+void FormWindow::closeOnRequest() {
+    closeRequested_ = true;
+    close();
+    closeRequested_ = false;
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
+    if (!unloaded_ && !closeRequested_ && form_.onUserClose && !form_.onUserClose()) {
+        event->ignore();
+        return;
+    }
     if (!unloaded_) {
         // The window is still whole, and on the bus, while the form takes its leave.
         if (form_.onQueryUnload) form_.onQueryUnload();
@@ -833,6 +924,9 @@ void FormWindow::place(const Item& item) {
         w.setGeometry(TwipRect(c.left, c.top, c.width, c.height, pixelsPerTwip_));
     }
     w.setFont(ControlFont(c, pixelsPerTwip_));
+    if (c.kind() == kalv::ControlKind::Label && c.visible) {
+        w.setFont(FittedLabelFont(w.font(), CaptionText(c.caption), w.size()));
+    }
     // A hidden button's text is fitted when it shows: measuring loads its font at that size.
     if (c.kind() == kalv::ControlKind::Button && c.visible) {
         static_cast<QPushButton&>(w).setText(
@@ -882,13 +976,53 @@ void FormWindow::setFullScreen(bool on) {
         showNormal();
         if (screenTaken_) setGeometry(normalGeometry_);
         screenTaken_ = false;
+        // A window that started full screen was never framed at its normal size.
+        frameFitted_ = false;
+        fitFrameWhenFramed();
     }
+}
+
+void FormWindow::fitFrameToScreen() {
+    fitFrame_ = !form_.windowStyle.placed;
+    fitFrameWhenFramed();
+}
+
+// The frame is known only once the window manager has put it around the shown window: until
+// then the frame geometry is the window's own.
+void FormWindow::fitFrameWhenFramed() {
+    if (!fitFrame_ || frameFitted_ || fullScreen() || isMaximized() || !isVisible()) return;
+    const QScreen* s = screen();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (s == nullptr || frame == client) return;
+    frameFitted_ = true;
+    const QRect work = s->availableGeometry();
+    const QSize border = frame.size() - client.size();
+    const QSize room = work.size() - border;
+    if (client.width() > room.width() || client.height() > room.height()) {
+        const double factor = std::min(static_cast<double>(room.width()) / client.width(),
+                                       static_cast<double>(room.height()) / client.height());
+        resize(std::max(1, static_cast<int>(client.width() * factor)),
+               std::max(1, static_cast<int>(client.height() * factor)));
+    }
+    QRect placed(frame.topLeft(), size() + border);
+    placed.moveLeft(
+        std::max(work.left(), std::min(placed.left(), work.right() + 1 - placed.width())));
+    placed.moveTop(
+        std::max(work.top(), std::min(placed.top(), work.bottom() + 1 - placed.height())));
+    if (placed.topLeft() != frame.topLeft()) move(placed.topLeft());
 }
 
 bool FormWindow::fullScreen() const { return isFullScreen() || screenTaken_; }
 
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fitFrameWhenFramed();
+}
+
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitFrameWhenFramed();
     // A window shown at the size it was laid out for (its first showing) is laid out already.
     if (size() == laidOutSize_ && areaRect(form_.root()) == laidOutArea_) return;
     relayout();
@@ -898,12 +1032,19 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 // not a window manager ever hands the window the focus.
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    fitFrameWhenFramed();
     if (activated_) return;
     activated_ = true;
     QTimer::singleShot(0, this, [this] {
         if (form_.onActivate) form_.onActivate();
         sync();
     });
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Keys held when another window took the keyboard are let go there.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) keysDown_.clear();
 }
 
 void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -957,7 +1098,14 @@ bool FormWindow::handleKey(QKeyEvent& event) {
         return true;
     }
     // A held key repeats its key-down, as on Windows, and gives one key-up when let go.
-    const int vk = press || !event.isAutoRepeat() ? VirtualKey(event.key(), event.modifiers()) : 0;
+    int vk = press || !event.isAutoRepeat() ? VirtualKey(event.key(), event.modifiers()) : 0;
+    // The release of a key pressed elsewhere is not this window's: Enter that closed a message
+    // box is let go over the window behind it.
+    if (press && vk != 0) {
+        keysDown_.insert(vk);
+    } else if (vk != 0 && keysDown_.erase(vk) == 0) {
+        vk = 0;
+    }
     if (vk != 0) {
         const InputArrival arrival(ArrivalOfServerTime(event.timestamp()));
         const auto& handler = press ? form_.onKeyDown : form_.onKeyUp;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "bus/WindowBus.h"
@@ -46,6 +47,9 @@ public:
     // request is among them.
     bool drainBus() { return inbox_.drain(); }
 
+    // Closes the window for the program itself or another program: the form is not asked.
+    void closeOnRequest();
+
     // Brings the widgets of every control changed since the last sync up to date.
     void sync();
     // How many control updates sync() has applied; an idle window does none.
@@ -58,14 +62,22 @@ public:
     // place the window had before.
     void setFullScreen(bool on);
     bool fullScreen() const;
+    // Keeps the window with its frame inside the screen's work area: once the window manager has
+    // framed it (at once if it has), a window too large shrinks in proportion and moves in. Again
+    // when it leaves full screen. Not for a placed window.
+    void fitFrameToScreen();
     // Window pixels per design pixel (15 twips); 1.0 at the design size.
     double scale() const { return pixelsPerTwip_ * 15.0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Runs the form's onQueryUnload, then its onUnload once the window has left the bus; once.
+    void changeEvent(QEvent* event) override;
+    // A close the program did not ask for (the user's, from the desktop) asks the form's
+    // onUserClose first and may be refused. Then runs the form's onQueryUnload, then its onUnload
+    // once the window has left the bus; once. The event is ignored when the window stays.
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -79,6 +91,8 @@ private:
     };
 
     void applyWindowStyle();
+    // Fits the frame once the window manager has put it around the window.
+    void fitFrameWhenFramed();
     void placeWindow();
     void syncFocus();
     void createWidgets();
@@ -104,6 +118,8 @@ private:
     void dblClick(kalv::Control& control);
     void scheduleSync();
     void deliver(const kalv::bus::BusMessage& message);
+    // A key from the bus while a message box is up goes to the box; true when it was the box's.
+    bool passToMessageBox(const kalv::bus::BusMessage& message);
 
     kalv::Form& form_;
     QWidget* canvas_ = nullptr;
@@ -117,7 +133,13 @@ private:
     QSize laidOutSize_;
     bool screenTaken_ = false;  // full screen by its own geometry, for want of a window manager
     QRect normalGeometry_;
+    bool fitFrame_ = false;        // fitFrameToScreen was asked for
+    bool frameFitted_ = false;     // and done since the window last left full screen
     bool swallowRelease_ = false;  // the release that ends a double click is no click
+    // Keys pressed here since the window was last active: a release counts only after its press.
+    std::unordered_set<int> keysDown_;
+    // Keys from the bus whose key-down went to a message box: their key-up goes there too.
+    std::unordered_set<int> boxKeys_;
     bool passingToTextBox_ = false;
     bool syncScheduled_ = false;
     bool activated_ = false;
@@ -126,6 +148,7 @@ private:
     const kalv::Control* focusShown_ = nullptr;
     QMetaObject::Connection focusWatch_;
     bool unloaded_ = false;
+    bool closeRequested_ = false;  // the close under way comes from closeOnRequest
     BusInbox inbox_;
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyleFactory>
@@ -31,7 +32,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override {
         FormWindow::closeEvent(event);
-        QCoreApplication::quit();
+        if (event->isAccepted()) QCoreApplication::quit();
     }
 };
 
@@ -66,6 +67,20 @@ void QuietMissingRuntimeFolder(QtMsgType type, const QMessageLogContext& context
     if (gNextMessageHandler != nullptr) gNextMessageHandler(type, context, message);
 }
 
+// A second start is most likely a player who does not see the running window: it comes to the
+// front, and the terminal or the session's log says why nothing else opened.
+void LeaveToRunningCopy(const AppOptions& options, const std::filesystem::path& busFolder) {
+    bool shown = false;
+    if (!options.runningCaption.empty()) {
+        kalv::bus::WindowBus bus(busFolder);
+        const kalv::WindowHandle running = bus.FindWindowByCaption(options.runningCaption);
+        shown = running && bus.PostMessage(running, kalv::WindowMessage::Activate, 0, 0);
+    }
+    std::fprintf(stderr, "%s: not started: another copy runs on the program folder %s%s\n",
+                 options.singleInstanceName.c_str(), kalv::ProgramFolder().c_str(),
+                 shown ? "; its window is brought to the front" : "");
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
@@ -76,7 +91,10 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
     std::optional<kalv::SingleInstanceLock> instance;
     if (!options.singleInstanceName.empty()) {
         instance.emplace(options.singleInstanceName, kalv::ProgramFolder());
-        if (instance->heldElsewhere()) return 0;
+        if (instance->heldElsewhere()) {
+            LeaveToRunningCopy(options, busFolder);
+            return 0;
+        }
         if (!instance->taken()) {
             std::fprintf(stderr, "%s: cannot tell whether another copy runs: %s\n",
                          options.singleInstanceName.c_str(), instance->problem().c_str());
@@ -106,6 +124,8 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
         }
     } else {
         window.resize(InitialWindowSize(*form));
+        // Under a window manager the title bar comes on top of the design size.
+        window.fitFrameToScreen();
     }
     if (options.onInputLine) WatchInputLines(window, options.onInputLine);
     if (options.fullScreen) {

@@ -13,8 +13,10 @@ namespace kalv::qt {
 struct AppOptions {
     bool fullScreen = false;
     // When set, a second copy of the program on the same program folder ends at once with exit
-    // code 0.
+    // code 0, saying why on stderr.
     std::string singleInstanceName;
+    // The caption of the running copy's window, which such a second copy brings to the front.
+    std::string runningCaption;
     // A small window of its own kind: fixed size, no minimise or maximise button, not in the
     // task bar, centred on the screen; above every other window with stayOnTop.
     bool toolWindow = false;

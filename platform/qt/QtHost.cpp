@@ -3,12 +3,15 @@
 #include <poll.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QInputMethod>
 #include <QMessageBox>
 #include <QProcess>
@@ -18,6 +21,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "TextCodec.h"
 #include "forms/Form.h"
 #include "qt/InputTime.h"
 #include "qt/MovieWidget.h"
@@ -41,7 +45,7 @@ class ModalWindow : public FormWindow {
   protected:
     void closeEvent(QCloseEvent* event) override {
         FormWindow::closeEvent(event);
-        loop_.quit();
+        if (event->isAccepted()) loop_.quit();
     }
 
   private:
@@ -299,7 +303,7 @@ void QtHost::closeForm(kalv::Form& form) {
     // Closing may run code that attaches another window, so go through a copy.
     const std::vector<QPointer<FormWindow>> windows = windows_;
     for (const auto& window : windows) {
-        if (window && &window->form() == &form) window->close();
+        if (window && &window->form() == &form) window->closeOnRequest();
     }
 }
 
@@ -326,8 +330,42 @@ void QtHost::openDocument(const std::string& path) {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) showDocument(file);
 }
 
+namespace {
+
+// More than any report or guide; a larger file shows its beginning.
+constexpr qint64 kLargestDocument = 16 * 1024 * 1024;
+
+bool IsHtml(const QFileInfo& file) {
+    const QString suffix = file.suffix().toLower();
+    return suffix == QStringLiteral("html") || suffix == QStringLiteral("htm");
+}
+
+// A text file as the programs write and read them: UTF-8, or Shift_JIS from an older install.
+QString ReadText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    QByteArray bytes = file.read(kLargestDocument);
+    // Cut at a line's end, not inside a character.
+    if (!file.atEnd()) bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    return QString::fromStdString(
+        kalv::FileTextAsUtf8(std::string_view(bytes.constData(), bytes.size())));
+}
+
+// Reports line their columns up by character: half-width one column, full-width two.
+QFont FixedPitchFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies(
+        {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"), font.family()});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+}  // namespace
+
 void QtHost::showDocument(const QString& path) {
-    if (!QFileInfo(path).isFile()) return;
+    const QFileInfo info(path);
+    if (!info.isFile()) return;
     // One document window at a time; it has a close button of its own, since without a window
     // manager nothing else could close it.
     delete documentWindow_;
@@ -336,7 +374,15 @@ void QtHost::showDocument(const QString& path) {
     window->setWindowTitle(QFileInfo(path).fileName());
     auto* browser = new QTextBrowser(window);
     browser->setOpenExternalLinks(true);
-    browser->setSource(QUrl::fromLocalFile(path));
+    if (IsHtml(info)) {
+        browser->setSource(QUrl::fromLocalFile(path));
+    } else {
+        // A text file (a game's report) keeps its lines and columns, where HTML would run them
+        // into one paragraph.
+        browser->setFont(FixedPitchFont());
+        browser->setLineWrapMode(QTextEdit::NoWrap);
+        browser->setPlainText(ReadText(path));
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QWidget::close);
     auto* layout = new QVBoxLayout(window);

@@ -102,4 +102,16 @@ int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     return Lookup(kKeys, qtKey);
 }
 
+int QtKey(int virtualKey) {
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) {
+        return virtualKey;
+    }
+    if (virtualKey >= 112 && virtualKey < 112 + 24) return Qt::Key_F1 + (virtualKey - 112);
+    // The first key of a code in the table is its plain one.
+    for (const auto& [key, vk] : kKeys) {
+        if (vk == virtualKey) return key;
+    }
+    return 0;
+}
+
 }  // namespace kalv::qt

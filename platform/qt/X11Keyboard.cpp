@@ -65,4 +65,11 @@ bool X11WithoutWindowManager() {
     return (root.all_event_masks & SubstructureRedirectMask) == 0;
 }
 
+void X11FocusWindow(unsigned long window) {
+    Display* display = X11Display();
+    if (display == nullptr) return;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
 }  // namespace kalv::qt

@@ -1,4 +1,5 @@
-// The keyboard's lock keys through the X server; inert where Qt does not run on X11.
+// The keyboard through the X server: its lock keys, and the window it types into; inert where Qt
+// does not run on X11.
 #pragma once
 
 #include "host/Host.h"
@@ -13,5 +14,7 @@ void X11PressLockKey(kalv::LockKey key);
 // An X server on which no window manager runs (a dartboard PC running this program alone);
 // false anywhere else.
 bool X11WithoutWindowManager();
+// Gives the window the keyboard at once; does nothing where Qt does not run on X11.
+void X11FocusWindow(unsigned long window);
 
 }  // namespace kalv::qt

@@ -114,6 +114,11 @@ TEST_F(FormsOnTheBus, ACloseRequestClosesTheWindowAsItsUserWouldAndUnloadsOnce) 
     host.attach(window);
     host.publish(window);
     window.show();
+    int asked = 0;
+    form.onUserClose = [&] {
+        ++asked;
+        return false;
+    };
     bool foundBeforeUnload = false;
     form.onQueryUnload = [&] {
         foundBeforeUnload = static_cast<bool>(companion.FindWindowByCaption("Closing"));
@@ -130,6 +135,7 @@ TEST_F(FormsOnTheBus, ACloseRequestClosesTheWindowAsItsUserWouldAndUnloadsOnce) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
     QCoreApplication::processEvents();
     EXPECT_EQ(form.unloads, 1);
+    EXPECT_EQ(asked, 0) << "another program's close request is not put to the user";
     EXPECT_TRUE(foundBeforeUnload) << "a last word to another program finds the window whole";
     EXPECT_FALSE(stillFoundInUnload) << "the window leaves the bus before its form unloads";
     EXPECT_TRUE(log.empty()) << "nothing reaches a closed window";
@@ -304,6 +310,84 @@ TEST_F(FormsOnTheBus, AHandlerThatLetsEventsRunNestsOnlySoDeepWhileMessagesPourI
     EXPECT_LT(modalTime, std::chrono::seconds(1));
     // Every message arrives, in order, even those that came while the nesting was full.
     for (int i = 0; i < kMessages; ++i) EXPECT_EQ(log[i], "down " + std::to_string(i) + " 0");
+}
+
+// A board behind a companion program (the USB driver posts its keys to the main window) answers
+// a message box as a keyboard would: Enter on its key-down, the space bar on its key-up. Neither
+// the key nor its key-up acts in the window behind, which would ask again at once.
+TEST_F(FormsOnTheBus, KeysPostedWhileAMessageBoxIsUpAnswerItAndStopThere) {
+    EchoForm form(host, "Board", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    window.show();
+    const WindowHandle board = companion.FindWindowByCaption("Board");
+    ASSERT_TRUE(board);
+    auto press = [&](int code) {
+        EXPECT_TRUE(companion.PostMessage(board, WindowMessage::KeyDown, code, 0));
+        EXPECT_TRUE(companion.PostMessage(board, WindowMessage::KeyUp, code, 0));
+    };
+    int boxes = 0;
+    int answer = 0;
+    // The window asks on the key-up of its START keys, as the scoring program's does.
+    form.onKeyUp = [&](int code, int) {
+        log.push_back("up " + std::to_string(code));
+        if (code != 13 && code != 32) return;
+        if (++boxes == 1) {
+            // At the board meanwhile: a segment, the key that answers, and a mark to wait for
+            // (messages arrive in order: once B is in, the answer's key-up has been handled).
+            QTimer::singleShot(50, [&] {
+                press('A');
+                press(answer);
+                EXPECT_TRUE(companion.PostMessage(board, WindowMessage::KeyDown, 'B', 0));
+            });
+        }
+        host.messageBox("Sorry! 301 is not ready.", "GAME TYPE");
+    };
+    // A box left up by mistake is closed, so a failure cannot hang the test.
+    int leftUp = 0;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++leftUp;
+            box->close();
+        }
+    });
+    watchdog.start(1000);
+    for (const int code : {13, 32}) {
+        SCOPED_TRACE(code);
+        log.clear();
+        boxes = 0;
+        leftUp = 0;
+        answer = code;
+        press(code);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !log.empty() && log.back() == "down 66 0"; }, 5000))
+            << ::testing::PrintToString(log);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(leftUp, 0);
+        EXPECT_EQ(log, (std::vector<std::string>{"down " + std::to_string(code) + " 0",
+                                                 "up " + std::to_string(code), "down 66 0"}));
+    }
+}
+
+// A second copy of a program brings the running one's window to the front.
+TEST_F(FormsOnTheBus, AnActivateMessageBringsTheWindowToTheFront) {
+    EchoForm form(host, "Running", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    window.show();
+    std::vector<std::string> otherLog;
+    EchoForm otherForm(host, "Other", otherLog);
+    FormWindow other(otherForm);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(companion.PostMessage(companion.FindWindowByCaption("Running"),
+                                      WindowMessage::Activate, 0, 0));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(log.empty()) << "the form is not bothered";
 }
 
 TEST_F(FormsOnTheBus, ACloseRequestEndsAWaitAndThenClosesTheWindow) {

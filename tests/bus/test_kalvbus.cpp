@@ -105,9 +105,10 @@ TEST_F(KalvbusCommand, ListenStandsInForTheWindowUntilACloseRequest) {
     EXPECT_TRUE(bus.PostMessage(window, KeyDown, 54, 0));
     EXPECT_TRUE(bus.PostMessage(window, KeyUp, 54, 0));
     EXPECT_TRUE(bus.PostMessage(window, WindowMessage::LeftDoubleClick, 0, 0));
+    EXPECT_TRUE(bus.PostMessage(window, WindowMessage::Activate, 0, 0));
     EXPECT_TRUE(bus.PostMessage(window, WindowMessage::Close, 0, 0));
     EXPECT_EQ(listen.waitExit(5s), 0);
-    EXPECT_EQ(listen.out(), "KEYDOWN 54\nKEYUP 54\nDBLCLICK\nCLOSE\n");
+    EXPECT_EQ(listen.out(), "KEYDOWN 54\nKEYUP 54\nDBLCLICK\nACTIVATE\nCLOSE\n");
     EXPECT_FALSE(bus.FindWindowByCaption("Kalvendo Velmar ver0.081 USBIO"));
     EXPECT_TRUE(bus.LiveCaptions().empty());
 }

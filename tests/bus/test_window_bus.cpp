@@ -295,7 +295,7 @@ TEST_F(WindowBusTest, MalformedAndMisaddressedDatagramsAreDropped) {
         {"wrong magic", with(0, 'X')},
         {"another version", with(4, 2)},
         {"message 0", with(6, 0)},
-        {"message 5", with(6, 5)},
+        {"message 6", with(6, 6)},
         {"caption length off", with(16, 4)},
         {"another caption, same length", EncodeDatagram(KeyDown, 54, 7, "USBIP")},
         {"another caption", EncodeDatagram(KeyDown, 54, 7, "USBIO2")},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Programs.h"
+#include "SingleInstance.h"
 
 namespace kalv::e2e {
 namespace {
@@ -33,9 +34,10 @@ TEST_F(Programs, KalvendoFindsTheDriverLightsItsLampsAndClosesOnRequest) {
         [&] { return static_cast<bool>(main = bus.FindWindowByCaption(MainCaption)); }, 10s))
         << kalvendo->err();
 
-    // A second copy leaves at once and puts no window on the bus.
+    // A second copy leaves at once, says why, and puts no window on the bus.
     auto second = startKalvendo("second");
     EXPECT_EQ(second->waitExit(5s), 0) << second->err();
+    EXPECT_NE(second->err().find("another copy runs"), std::string::npos) << second->err();
     EXPECT_EQ(bus.LiveCaptions(), (std::vector<std::string>{MainCaption, PortCaption}));
 
     pump();
@@ -67,6 +69,30 @@ TEST_F(Programs, KalvendoFindsTheDriverLightsItsLampsAndClosesOnRequest) {
     // Closing: the program asks the driver to close, and the driver answers by leaving.
     ExpectClosesOnRequest(*kalvendo, main);
     EXPECT_TRUE(bus.LiveCaptions().empty());
+}
+
+// The running copy is a stand-in here, holding the program folder's lock and the main window's
+// caption: a second start says why in one line and asks that window to come to the front.
+TEST_F(Programs, ASecondStartSaysWhyAndBringsTheRunningWindowToTheFront) {
+    SingleInstanceLock running("KALVENDO", home);
+    ASSERT_TRUE(running.taken()) << running.problem();
+    auto window = bus.Register(MainCaption);
+    ASSERT_TRUE(window) << bus.problem();
+    auto second = startKalvendo("second");
+    EXPECT_EQ(second->waitExit(5s), 0) << second->err();
+    const std::string said = second->err();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("KALVENDO: not started: another copy runs on the program folder " +
+                        home.string() + "; its window is brought to the front"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (const BusMessage& m : window->ReadPending()) received.push_back(m);
+            return !received.empty();
+        },
+        2s));
+    EXPECT_EQ(received, (std::vector<BusMessage>{{WindowMessage::Activate, 0, 0}}));
 }
 
 TEST_F(Programs, MenuChoicesMadeFromTheBoardAreThereAtTheNextStart) {

@@ -396,6 +396,41 @@ TEST_F(FormWindowTest, F11TogglesFullScreenWithoutReachingTheForm) {
     EXPECT_EQ(keys, 0);
 }
 
+// The window manager's close box closes the window as QWidget::close() does here; the form may
+// keep its window. The program's own close is not put to the form.
+TEST_F(FormWindowTest, TheUsersCloseAsksTheFormWhichMayKeepTheWindow) {
+    host.attach(window);
+    int asked = 0;
+    bool allow = false;
+    form.onUserClose = [&] {
+        ++asked;
+        return allow;
+    };
+    int unloads = 0;
+    form.onUnload = [&] { ++unloads; };
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(unloads, 0);
+    allow = true;
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(unloads, 1);
+
+    TestForm closing(host);
+    FormWindow closingWindow(closing);
+    host.attach(closingWindow);
+    closingWindow.show();
+    closing.onUserClose = [&] {
+        ++asked;
+        return false;
+    };
+    closing.Close();
+    EXPECT_FALSE(closingWindow.isVisible());
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(FormWindowTest, AFormHidesItsWindowAndShowsItAgainThroughItsRoot) {
     form.root().visible = false;
     window.sync();

@@ -105,5 +105,20 @@ TEST(QtKeyCodes, TranslatesEveryKeyOfTheTable) {
     }
 }
 
+// Keys posted over the bus reach a message box as the Qt keys they stand for.
+TEST(QtKeyCodes, VirtualKeysGoBackToTheirPlainQtKeys) {
+    EXPECT_EQ(QtKey(13), Qt::Key_Return);
+    EXPECT_EQ(QtKey(32), Qt::Key_Space);
+    EXPECT_EQ(QtKey(27), Qt::Key_Escape);
+    EXPECT_EQ(QtKey(187), Qt::Key_Equal);
+    EXPECT_EQ(QtKey(0), 0);
+    EXPECT_EQ(QtKey(106), 0) << "keypad keys have no plain key";
+    for (int vk = 1; vk <= 255; ++vk) {
+        if (const int key = QtKey(vk)) {
+            EXPECT_EQ(VirtualKey(key, Qt::NoModifier), vk) << vk;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kalv::qt

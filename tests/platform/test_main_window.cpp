@@ -420,6 +420,94 @@ TEST_F(RenderedMainWindow, F11FillsTheScreenOnX) {
     fullScreenAndBack("cricket");
 }
 
+// The part of an image that differs from its top left pixel (the background).
+QRect Ink(const QImage& image) {
+    const QRgb back = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != back) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// "上海!" in the big figure of count-up, which the forecast column narrows: the whole text, in
+// one line, at 1024x768 and at a large size (it used to wrap after "上" and lose the rest below
+// the box).
+TEST_F(RenderedMainWindow, ShanghaiShowsWholeInTheBigFigure) {
+    form.g.iGameKind = game::CountUp;
+    form.SelectGame(select::Redraw);
+    Click(form.optPlayers[1]);
+    form.chkAwards.value = true;
+    Space();
+    ASSERT_EQ(form.g.iCurPlayer, 1);
+    Dart(Qt::Key_P);      // S20
+    Dart(Qt::Key_Slash);  // D20
+    ASSERT_TRUE(Shown(CountUpBoardOf(form).lblPredictHeader[1]));
+    // Looked at while it shows, during its 700 ms.
+    int looks = 0;
+    for (int at = 100; at <= 5000; at += 50) {
+        host.at(host.nowMs() + at, [&] {
+            if (looks > 0 || form.lblScore.caption.get() != "上海!") return;
+            ++looks;
+            for (const QSize size : {QSize(1024, 768), QSize(2560, 1440)}) {
+                SCOPED_TRACE(std::to_string(size.width()));
+                window.resize(size);
+                ExpectTidyScreen(window, form);
+                QWidget* label = window.widgetFor(form.lblScore);
+                const QRect ink = Ink(label->grab().toImage());
+                // Three characters side by side, not one.
+                EXPECT_GE(ink.width(), 2 * ink.height()) << ink.width() << "x" << ink.height();
+                window.grab().save(QString::fromStdString(::testing::TempDir() + "shanghai-" +
+                                                          std::to_string(size.width()) + ".png"));
+            }
+            window.resize(1024, 768);
+        });
+    }
+    Dart(Qt::Key_Backslash);  // T20
+    EXPECT_EQ(looks, 1);
+}
+
+// The offscreen screen (800 pixels wide) is smaller than the board's design size, as a 1024x768
+// screen is under a title bar: the window with its frame fits the work area, and every control
+// shows whole in it, in the menu and in a game with the segment pad below the board.
+TEST(MainWindowOnASmallScreen, FitsTheWorkAreaWithItsFrame) {
+    test::TempFolder folder;
+    test::ProgramScope scope{folder.path()};
+    test::TestHost host;
+    frmMainWindow form{host, TwoPlayer501()};
+    form.Form_Activate();
+    FormWindow window{form};
+    // As the program shows its window.
+    window.fitFrameToScreen();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect work = window.screen()->availableGeometry();
+    ASSERT_LT(work.width(), form.width() / 15) << "a screen smaller than the board";
+    ASSERT_NE(window.frameGeometry(), window.geometry()) << "a window with a frame";
+    auto expectInSight = [&] {
+        window.sync();
+        EXPECT_TRUE(work.contains(window.frameGeometry()));
+        // The board keeps its proportions.
+        const QRect board = window.widgetFor(form.root())->geometry();
+        EXPECT_NEAR(board.width() * form.root().height, board.height() * form.root().width,
+                    form.root().width);
+        for (Control* c : form.controls()) {
+            if (c == &form.root() || c->kind() == ControlKind::Timer || !c->isShown()) continue;
+            QWidget* widget = window.widgetFor(*c);
+            const QRect onScreen(widget->mapToGlobal(QPoint()), widget->size());
+            EXPECT_TRUE(work.contains(onScreen)) << c->name() << "(" << c->index() << ")";
+        }
+    };
+    expectInSight();
+    form.PressStart();
+    ASSERT_EQ(form.g.iCurPlayer, 1);
+    form.onDblClick();
+    ASSERT_TRUE(form.fraDirectInput.isShown());
+    expectInSight();
+}
+
 TEST_F(RenderedMainWindow, DoubledAmpersandShowsOnce) {
     window.sync();
     // A button shows "&&" as one "&"; the form's caption doubles it to say "a plain &".

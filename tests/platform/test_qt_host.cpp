@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -167,6 +170,57 @@ TEST(QtHost, MessageBoxIsModalOverTheFormWindow) {
     EXPECT_EQ(title, "KALVENDO");
     EXPECT_EQ(text, "Game over");
     EXPECT_EQ(parent, &window);
+}
+
+// A box closes on Enter's key-down; Enter's key-up then reaches the window behind it. The window
+// takes keys on their key-up, so a board's START that asked "not ready" would ask again at once.
+TEST(QtHost, AKeyThatAnswersAMessageBoxIsTheBoxsAlone) {
+    QtHost host;
+    TickForm form(host);
+    FormWindow window(form);
+    host.attach(window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::vector<int> keyUps;
+    int boxes = 0;
+    form.onKeyUp = [&](int vk, int) {
+        keyUps.push_back(vk);
+        ++boxes;
+        host.messageBox("Sorry! 301 is not ready.", "GAME TYPE");
+    };
+    // A box left up by mistake is closed, so a failure cannot hang the test.
+    int leftUp = 0;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++leftUp;
+            box->close();
+        }
+    });
+    watchdog.start(1000);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        keyUps.clear();
+        boxes = 0;
+        leftUp = 0;
+        // The player answers the box with the key: pressed in the box, let go wherever the
+        // keyboard is then (Enter has closed the box by then, the space bar not yet).
+        QTimer::singleShot(50, [key, &window] {
+            auto target = [&window]() -> QWidget* {
+                QWidget* box = QApplication::activeModalWidget();
+                if (box == nullptr) return &window;
+                return box->focusWidget() != nullptr ? box->focusWidget() : box;
+            };
+            if (target() == &window) return;
+            QTest::keyPress(target(), key);
+            QTest::keyRelease(target(), key);
+        });
+        QTest::keyClick(&window, key);  // the box comes up on the key-up
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(leftUp, 0);
+        EXPECT_EQ(keyUps.size(), 1u);
+    }
 }
 
 // A small dialog: 200 x 100 pixels at the design size, with an OK button that closes it.
@@ -369,6 +423,39 @@ TEST(QtHost, ADocumentNoProgramOpensShowsInAWindowOfOurOwn) {
     QPointer<QWidget> window = browser->window();
     close->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 1000));
+}
+
+// A game's report (tmp.txt, from "Ｍ") in our own window: its lines and columns as written, in a
+// font of fixed pitch, and markup in it is text.
+TEST(QtHost, ATextDocumentShowsItsLinesInAFixedPitchFont) {
+    if (QGuiApplication::platformName() != "offscreen") GTEST_SKIP() << "a desktop may open it";
+    QtHost host;
+    QTemporaryDir dir;
+    const QString report = dir.filePath("tmp.txt");
+    const QString text = QStringLiteral(
+        "[501]  2024/05/01 20:15\n"
+        " PLAYER1     WIN   15 DARTS\n"
+        " 山田太郎          12 DARTS\n"
+        "\n"
+        "<b>S20  D20  T20</b>\n");
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    host.openDocument(report.toStdString());
+    QTextBrowser* browser = DocumentWindow();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->toPlainText(), text);
+    EXPECT_EQ(browser->document()->blockCount(), 6);
+    // Columns line up: every half-width character one column wide, a full-width one two.
+    const QFontMetrics metrics(browser->document()->defaultFont());
+    const int column = metrics.horizontalAdvance(QLatin1Char('W'));
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), column);
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char(' ')), column);
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("山")), 2 * column)
+        << QFontInfo(browser->document()->defaultFont()).family().toStdString();
+    browser->window()->close();
 }
 
 TEST(QtHost, StartProgramPassesItsArgumentsAndIgnoresAMissingProgram) {

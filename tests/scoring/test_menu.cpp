@@ -269,5 +269,33 @@ TEST_F(Menu, ExitDuringAGameAsksFirst) {
     EXPECT_EQ(w.g.iCurPlayer, 1);
 }
 
+// The window manager's close box asks what "×" asks; "Cancel" keeps the game going.
+TEST_F(Menu, TheCloseBoxAsksDuringAGameAsExitDoes) {
+    frmMainWindow& w = Open();
+    std::vector<std::string> asked;
+    int answer = 1;
+    host.modalUser = [&](Form& dialog) {
+        auto& question = static_cast<frmDialogBox&>(dialog);
+        asked.push_back(question.lblMessage.caption);
+        question.btnSelect_Click(answer);
+    };
+    EXPECT_TRUE(w.onUserClose()) << "in the menu it closes at once";
+    EXPECT_TRUE(asked.empty());
+
+    Start(game::G501, 2);
+    Throw({"S01"});
+    EXPECT_FALSE(w.onUserClose());
+    EXPECT_EQ(asked, std::vector<std::string>{"ゲーム中ですが終了していいですか？"});
+    EXPECT_TRUE(w.btnExit.enabled);
+    EXPECT_TRUE(w.btnMenu.enabled);
+    Throw({"S05"});
+    EXPECT_EQ(w.g.iDart, 2) << "the game goes on";
+    EXPECT_EQ(w.lblScore.caption.get(), "495");
+
+    answer = 0;
+    EXPECT_TRUE(w.onUserClose());
+    EXPECT_EQ(asked.size(), 2u);
+}
+
 }  // namespace
 }  // namespace kalv::test
