@@ -255,5 +255,18 @@ TEST_F(AwardMovie, TheMoviePlaysInItsBoxToItsEndAndTheMenuComesBack) {
     EXPECT_TRUE(form->btnStart.visible);
 }
 
+// Closing the window during the movie ends the movie at once, not at the end of the clip.
+TEST_F(AwardMovie, ClosingTheWindowEndsTheMovie) {
+    QElapsedTimer sinceClose;
+    PlayTon80(300, [&] {
+        sinceClose.start();
+        window->close();
+    });
+    ASSERT_TRUE(sinceClose.isValid()) << "the movie never played";
+    EXPECT_LT(sinceClose.elapsed(), 1000);
+    EXPECT_FALSE(form->picEffectMovie.visible);
+    EXPECT_FALSE(form->bEffectRunning);
+}
+
 }  // namespace
 }  // namespace kalv::qt
