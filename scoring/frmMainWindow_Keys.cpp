@@ -67,6 +67,9 @@ void frmMainWindow::Form_Activate() {
 // as both are gone, not at the end of the second.
 void frmMainWindow::Form_Unload() {
     for (Timer* timer : timers()) timer->interval = 0;
+    // An award effect that runs ends at its next step, as at PLAYER CHANGE: a movie or picture
+    // sequence never keeps a closed program alive.
+    g.iBlinkPhase = 0;
     host().stopSound();
     // However the window closes, the menu's choices are there at the next start.
     if (g.iGameKind != 0) SaveMenuState();

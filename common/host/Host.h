@@ -96,7 +96,8 @@ public:
     // skipped.
     virtual void playSound(const std::string& path, bool wait) = 0;
     virtual void stopSound() = 0;
-    // Null when the file cannot be opened as a movie.
+    // Returns once the movie has loaded, so that its length can be told; null when the file
+    // cannot be opened as a movie or does not load within a few seconds.
     virtual std::unique_ptr<MoviePlayer> openMovie(const std::string& path) = 0;
 
     // Starts a program without taking the focus; failures are ignored.

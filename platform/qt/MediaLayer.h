@@ -22,6 +22,14 @@ public:
     virtual void stop() = 0;
 };
 
+// A movie of the framework's. The framework looks into the file while events run, some time
+// after it was opened; until it has, the movie's length reads 0.
+class MediaMovie : public kalv::MoviePlayer {
+public:
+    enum class Status { Loading, Loaded, Unplayable };
+    virtual Status status() = 0;
+};
+
 class MediaLayer {
 public:
     virtual ~MediaLayer() = default;
@@ -31,7 +39,7 @@ public:
     // The picture of a movie box, black until a movie plays into it.
     virtual QWidget* makeVideoWidget(QWidget* parent) = 0;
     // videoOf finds the video widget that shows a movie box (null when none does).
-    virtual std::unique_ptr<kalv::MoviePlayer> openMovie(
+    virtual std::unique_ptr<MediaMovie> openMovie(
         const QString& file, std::function<QWidget*(const kalv::MovieBox&)> videoOf) = 0;
 };
 

@@ -202,15 +202,40 @@ std::unique_ptr<kalv::MoviePlayer> QtHost::openMovie(const std::string& path) {
     if (!std::filesystem::is_regular_file(file, error)) return nullptr;
     MediaLayer* media = sound_.Media();
     if (media == nullptr) return nullptr;
-    return media->openMovie(QString::fromStdString(path),
-                            [this, media](const kalv::MovieBox& box) -> QWidget* {
-                                for (const auto& window : windows_) {
-                                    if (!window || &window->form() != &box.form()) continue;
-                                    auto* movie = dynamic_cast<MovieWidget*>(window->widgetFor(box));
-                                    return movie != nullptr ? &movie->video(*media) : nullptr;
-                                }
-                                return nullptr;
-                            });
+    std::unique_ptr<MediaMovie> movie = media->openMovie(
+        QString::fromStdString(path), [this, media](const kalv::MovieBox& box) -> QWidget* {
+            for (const auto& window : windows_) {
+                if (!window || &window->form() != &box.form()) continue;
+                auto* movie = dynamic_cast<MovieWidget*>(window->widgetFor(box));
+                return movie != nullptr ? &movie->video(*media) : nullptr;
+            }
+            return nullptr;
+        });
+    if (!loaded(*movie)) return nullptr;
+    return movie;
+}
+
+// The framework learns what the file holds from a stream of its own events. An event loop takes
+// them as they come, where doEvents and a wait between would take one per step, and a load of a
+// fraction of a second would take many.
+bool QtHost::loaded(MediaMovie& movie) {
+    freshCallback_ = false;
+    if (movie.status() == MediaMovie::Status::Loading && eventDepth_ < kMaxEventDepth) {
+        const DepthGuard guard(eventDepth_);
+        QEventLoop loop;
+        QElapsedTimer loading;
+        loading.start();
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (movie.status() != MediaMovie::Status::Loading ||
+                loading.elapsed() >= kMovieLoadLimitMs)
+                loop.quit();
+        });
+        look.start(kHoldStepMs);
+        loop.exec();
+        syncWindows();
+    }
+    return movie.status() == MediaMovie::Status::Loaded;
 }
 
 void QtHost::loadMediaAfterFirstPaint() {

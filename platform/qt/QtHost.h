@@ -66,7 +66,10 @@ class QtHost : public kalv::Host {
     void closeInputMethod() override;
     void playSound(const std::string& path, bool wait) override;
     void stopSound() override;
+    // Returns once the framework has loaded the movie, so that its length is known; null for a
+    // file that is no movie or has not loaded within kMovieLoadLimitMs. Events run meanwhile.
     std::unique_ptr<kalv::MoviePlayer> openMovie(const std::string& path) override;
+    static constexpr int kMovieLoadLimitMs = 3000;
     // Loads the sound and movie layer in the background once a window has painted, so that
     // neither the first picture nor the first sound waits for it. Without this, the first
     // sound or movie loads it and waits.
@@ -90,6 +93,7 @@ class QtHost : public kalv::Host {
     // Blocks like the original program until `over` says so or ms have passed: the windows are
     // painted first and the bus keeps being drained meanwhile.
     void holdUntil(const std::function<bool()>& over, int ms);
+    bool loaded(MediaMovie& movie);
     void syncWindows();
     QWidget* activeWindow();
     void showDocument(const QString& path);

@@ -1,13 +1,23 @@
 // Award effects in the rendered main window: full-window pictures that leave the board intact,
-// and the marks display. Screenshots of both go to the test output folder.
+// the marks display, and a movie played by the real media framework. Screenshots go to the test
+// output folder.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -16,6 +26,8 @@
 #include "TestHost.h"
 #include "frmMainWindow.h"
 #include "qt/FormWindow.h"
+#include "qt/MediaLayer.h"
+#include "qt/QtHost.h"
 
 namespace kalv::qt {
 namespace {
@@ -132,6 +144,136 @@ TEST_F(AwardWindow, MarksDisplayShowsTheRoundsMarks) {
     EXPECT_TRUE(textClearOfTheScores);
     EXPECT_EQ(form->g.awards.Of(1, COUNT9), 1);
     EXPECT_FALSE(Widget(form->picEffect[1])->isVisible());
+}
+
+// The award movie through the real media framework and the real clock, from the menu's effect
+// panel: the clip made at build time plays into the movie box to its end.
+class AwardMovie : public ::testing::Test {
+  protected:
+    static constexpr std::int64_t kClipMs = 2000;
+    test::TempFolder folder;
+    test::ProgramScope scope{folder.path()};
+    QtHost host;
+    std::unique_ptr<frmMainWindow> form;
+    std::unique_ptr<FormWindow> window;
+
+    void SetUp() override {
+        folder.write("RESOURCE.ini", "[MOVIE]\r\nUSE_MOVIE=1\r\nTON80_MOVIE=award.avi\r\n");
+        std::filesystem::create_directories(folder.path() / "MOVIE");
+        std::filesystem::copy_file(KALVENDO_TEST_CLIP, folder.path() / "MOVIE" / "award.avi");
+        Settings settings;
+        settings.PLAYERS = 2;
+        form = std::make_unique<frmMainWindow>(host, settings);
+        window = std::make_unique<FormWindow>(*form);
+        host.attach(*window);
+        host.loadMediaAfterFirstPaint();
+        form->Form_Activate();
+        window->resize(1024, 768);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // As in the program, the media layer is there long before the first award.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return ::dlopen(kMediaModuleFile, RTLD_NOW | RTLD_NOLOAD) != nullptr; }, 10000));
+        form->chkAwards.value = true;
+    }
+
+    // What the movie box showed, looked at every 10 ms while the effect runs.
+    struct Watch {
+        QElapsedTimer clock;
+        std::int64_t firstShown = -1;
+        std::int64_t lastShown = -1;
+        std::int64_t firstFrame = -1;
+        int frames = 0;
+        QImage midFrame;
+        QImage midScreen;
+    };
+
+    // Plays the TON80 award from the effect panel; `during` runs once, this many ms after the
+    // movie's first picture reached the box.
+    Watch PlayTon80(int duringAtMs = -1, const std::function<void()>& during = {}) {
+        Watch watch;
+        QVideoWidget* video = nullptr;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (!form->picEffectMovie.visible) return;
+            const std::int64_t now = watch.clock.elapsed();
+            if (watch.firstShown < 0) watch.firstShown = now;
+            watch.lastShown = now;
+            if (video == nullptr) {
+                window->sync();
+                video = window->widgetFor(form->picEffectMovie)->findChild<QVideoWidget*>();
+                if (video != nullptr) {
+                    QObject::connect(
+                        video->videoSink(), &QVideoSink::videoFrameChanged, &sampler,
+                        [&](const QVideoFrame& frame) {
+                            if (watch.frames++ == 0) watch.firstFrame = watch.clock.elapsed();
+                            if (watch.midFrame.isNull() &&
+                                watch.clock.elapsed() - watch.firstFrame >= kClipMs / 2)
+                                watch.midFrame = frame.toImage();
+                        });
+                }
+            }
+            if (watch.midScreen.isNull() && watch.firstFrame >= 0 &&
+                now - watch.firstFrame >= kClipMs / 2) {
+                // The screen itself, where a display shows it; the widgets alone elsewhere.
+                watch.midScreen = QGuiApplication::platformName() == "xcb"
+                                      ? window->screen()->grabWindow(window->winId()).toImage()
+                                      : window->grab().toImage();
+            }
+            if (during && duringAtMs >= 0 && watch.firstFrame >= 0 &&
+                now - watch.firstFrame >= duringAtMs) {
+                during();
+                duringAtMs = -1;
+            }
+        });
+        sampler.start(10);
+        watch.clock.start();
+        form->btnEffect_Click(3);  // "180"
+        return watch;
+    }
+};
+
+TEST_F(AwardMovie, TheMoviePlaysInItsBoxToItsEndAndTheMenuComesBack) {
+    const Watch watch = PlayTon80();
+    ASSERT_GE(watch.firstShown, 0) << "the movie box never showed";
+    const std::int64_t shown = watch.lastShown - watch.firstShown;
+    // Loading the clip, the clip, then half a second more.
+    EXPECT_GE(shown, kClipMs * 9 / 10);
+    EXPECT_LT(shown, kClipMs + 1500);
+    EXPECT_GE(watch.frames, 5) << "the clip's pictures reach the box";
+    ASSERT_FALSE(watch.midFrame.isNull());
+    // The clip's frames are coloured all over, never black.
+    const QColor framePixel = watch.midFrame.pixelColor(watch.midFrame.rect().center());
+    EXPECT_GT(framePixel.red() + framePixel.green() + framePixel.blue(), 150)
+        << framePixel.name().toStdString();
+    ASSERT_FALSE(watch.midScreen.isNull());
+    watch.midScreen.save(QString::fromStdString(::testing::TempDir() + "award-movie-mid.png"));
+    if (QGuiApplication::platformName() == "xcb") {
+        // On a display the box shows the picture, not a black box.
+        QWidget* box = window->widgetFor(form->picEffectMovie);
+        const QColor shownThere =
+            watch.midScreen.pixelColor(box->mapTo(window.get(), box->rect().center()));
+        EXPECT_GT(shownThere.red() + shownThere.green() + shownThere.blue(), 150)
+            << shownThere.name().toStdString();
+    }
+
+    EXPECT_FALSE(form->picEffectMovie.visible);
+    EXPECT_FALSE(form->bEffectRunning);
+    EXPECT_TRUE(form->btnEffect[3].enabled);
+    EXPECT_TRUE(form->btnStart.visible);
+}
+
+// Closing the window during the movie ends the movie at once, not at the end of the clip.
+TEST_F(AwardMovie, ClosingTheWindowEndsTheMovie) {
+    QElapsedTimer sinceClose;
+    PlayTon80(300, [&] {
+        sinceClose.start();
+        window->close();
+    });
+    ASSERT_TRUE(sinceClose.isValid()) << "the movie never played";
+    EXPECT_LT(sinceClose.elapsed(), 1000);
+    EXPECT_FALSE(form->picEffectMovie.visible);
+    EXPECT_FALSE(form->bEffectRunning);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -572,10 +571,7 @@ TEST(FormWindowMovie, AMovieBringsItsVideoWidgetIntoTheMovieBox) {
     EXPECT_EQ(box->geometry(), QRect(40, 40, 200, 150));
     EXPECT_EQ(box->findChild<QVideoWidget*>(), nullptr);
 
-    QTemporaryDir folder;
-    const QString clip = folder.filePath("clip.mpg");
-    QFile(clip).open(QIODevice::WriteOnly);
-    const std::unique_ptr<MoviePlayer> movie = host.openMovie(clip.toStdString());
+    const std::unique_ptr<MoviePlayer> movie = host.openMovie(KALVENDO_TEST_CLIP);
     ASSERT_NE(movie, nullptr);
     movie->showIn(form.picMovie);
     auto* video = box->findChild<QVideoWidget*>();

@@ -197,13 +197,17 @@ TEST_F(AwardEffects, InTheLastRoundOnlyLastRoundShowsTheMedia) {
 TEST_F(AwardEffects, MoviePlaysInTheMovieBoxUntilItsEnd) {
     std::string resource = kResource;
     resource.replace(resource.find("USE_MOVIE=0"), 11, "USE_MOVIE=1");
-    host.movieLengthMs["t.mpg"] = 300;
+    host.movieLengthMs["t.mpg"] = 3000;
     frmMainWindow& w = RoundOf501({}, resource);
-    bool shown = false;
-    host.at(host.nowMs() + 100,
-            [&] { shown = w.picEffectMovie.visible && !w.imgEffect[0].visible; });
+    const std::int64_t t0 = host.nowMs();
+    std::vector<bool> shown;
+    for (const int at : {100, 3000})
+        host.at(t0 + at,
+                [&] { shown.push_back(w.picEffectMovie.visible && !w.imgEffect[0].visible); });
     w.DeliverHit("T20");
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(shown, (std::vector<bool>{true, true}));
+    // The movie, then the closing 500 ms.
+    EXPECT_NEAR(static_cast<double>(host.nowMs() - t0), 3000 + 500, 40);
     ASSERT_GE(host.movieCalls.size(), 4u);
     EXPECT_EQ(host.movieCalls.front(), "open t.mpg");
     EXPECT_EQ(host.movieCalls[1], "show in picEffect");

@@ -78,7 +78,7 @@ private:
     std::unique_ptr<QAudioOutput> output_;
 };
 
-class QtMovie : public kalv::MoviePlayer {
+class QtMovie : public MediaMovie {
 public:
     QtMovie(const QString& file, std::function<QWidget*(const kalv::MovieBox&)> videoOf)
         : videoOf_(std::move(videoOf)) {
@@ -86,6 +86,20 @@ public:
         player_.setSource(QUrl::fromLocalFile(file));
     }
 
+    Status status() override {
+        if (player_.error() != QMediaPlayer::NoError) return Status::Unplayable;
+        switch (player_.mediaStatus()) {
+            case QMediaPlayer::NoMedia:
+            case QMediaPlayer::LoadingMedia:
+                return Status::Loading;
+            case QMediaPlayer::InvalidMedia:
+                return Status::Unplayable;
+            default:
+                // A sound file loads as well, but without pictures it is no movie.
+                if (!player_.hasVideo()) return Status::Unplayable;
+                return player_.duration() > 0 ? Status::Loaded : Status::Loading;
+        }
+    }
     void showIn(kalv::MovieBox& box) override {
         if (auto* video = qobject_cast<QVideoWidget*>(videoOf_(box))) player_.setVideoOutput(video);
     }
@@ -94,7 +108,11 @@ public:
     void play() override { player_.play(); }
     void stop() override { player_.stop(); }
     std::int64_t lengthMs() override { return player_.duration(); }
-    std::int64_t positionMs() override { return player_.position(); }
+    // A movie cut off early ends before the length its file states: it has played all the same.
+    std::int64_t positionMs() override {
+        return player_.mediaStatus() == QMediaPlayer::EndOfMedia ? player_.duration()
+                                                                 : player_.position();
+    }
 
 private:
     std::function<QWidget*(const kalv::MovieBox&)> videoOf_;
@@ -117,7 +135,7 @@ public:
 
     QWidget* makeVideoWidget(QWidget* parent) override { return new QVideoWidget(parent); }
 
-    std::unique_ptr<kalv::MoviePlayer> openMovie(
+    std::unique_ptr<MediaMovie> openMovie(
         const QString& file, std::function<QWidget*(const kalv::MovieBox&)> videoOf) override {
         return std::make_unique<QtMovie>(file, std::move(videoOf));
     }
