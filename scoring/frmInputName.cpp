@@ -49,6 +49,9 @@ frmInputName::frmInputName(Host& host) : Form(host, "frmInputName", 7440, 6000) 
     root().caption = NameCaption;
     windowStyle.closeButton = false;
     windowStyle.minMaxButtons = false;
+    // The names are given with OK (or the board's START); a window manager that offers a close
+    // box anyway must not end the question with the default names kept unsaid.
+    onUserClose = [] { return false; };
     lblMessage.move(120, 120, 7200, 420);
     Style(lblMessage, colors::Red, root().backColor.get(), 13);
     lblMessage.visible = false;

@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,12 +16,13 @@ constexpr const char* kServer = "/usr/bin/Xvfb";
 
 }  // namespace
 
-VirtualScreen::VirtualScreen(const std::filesystem::path& outputFolder) {
+VirtualScreen::VirtualScreen(const std::filesystem::path& outputFolder, int width, int height) {
     std::filesystem::create_directories(outputFolder);
     // The server picks a free display itself and names it on its standard output.
     server_ = std::make_unique<ChildProcess>(
         kServer,
-        std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
+        std::vector<std::string>{"-displayfd", "1", "-screen", "0",
+                                 std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
                                  "tcp"},
         std::vector<std::pair<std::string, std::string>>{}, outputFolder);
     if (!server_->started()) return;

@@ -14,8 +14,9 @@ namespace kalv::test {
 
 class VirtualScreen {
   public:
-    // 1280 x 1024 pixels; output of the server goes to outputFolder.
-    explicit VirtualScreen(const std::filesystem::path& outputFolder);
+    // 1280 x 1024 pixels unless told; output of the server goes to outputFolder.
+    explicit VirtualScreen(const std::filesystem::path& outputFolder, int width = 1280,
+                           int height = 1024);
     ~VirtualScreen();
     VirtualScreen(const VirtualScreen&) = delete;
     VirtualScreen& operator=(const VirtualScreen&) = delete;

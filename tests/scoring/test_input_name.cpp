@@ -138,6 +138,9 @@ TEST_F(NameWindow, WorkedFromTheBoardAlone) {
         EXPECT_FALSE(f.chkDefault[1].value);
         EXPECT_EQ(Shown(1), "PLAYER1");
         f.SetFocus(&f.cboPlayerName[1]);
+        // The desktop's close box does not end the question; START does.
+        ASSERT_TRUE(f.onUserClose);
+        EXPECT_FALSE(f.onUserClose());
         f.Form_KeyUp(Key(slot::CHG), 0);
         EXPECT_TRUE(host.isClosed(f));
     });
