@@ -32,12 +32,27 @@ std::vector<std::string> Words(const std::string& command) {
     return words;
 }
 
+// Players take a moment to start and may stutter, but not for this long.
+constexpr std::int64_t kStalledMs = 3000;
+
 bool ToNumber(const std::string& word, long long& value) {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     return error == std::errc() && end == word.data() + word.size();
 }
 
 }  // namespace
+
+// The player's position; for a playing movie stuck at one place for kStalledMs, its length.
+std::int64_t MediaControl::Position(Movie& movie) {
+    const std::int64_t position = movie.player->positionMs();
+    const std::int64_t now = host_.nowMs();
+    if (!movie.playing || position != movie.position) {
+        movie.position = position;
+        movie.movedAtMs = now;
+        return position;
+    }
+    return now - movie.movedAtMs >= kStalledMs ? movie.player->lengthMs() : position;
+}
 
 int MediaControl::Run(const std::string& command, std::string& reply) {
     const std::vector<std::string> w = Words(command);
@@ -48,22 +63,26 @@ int MediaControl::Run(const std::string& command, std::string& reply) {
         if (w.size() < 4 || LowerAscii(w[2]) != "alias") return mci::BadArguments;
         std::unique_ptr<MoviePlayer> movie = host_.openMovie(w[1]);
         if (!movie) return mci::CannotOpen;
-        movies_[LowerAscii(w[3])] = std::move(movie);
+        movies_[LowerAscii(w[3])] = Movie{.player = std::move(movie)};
         return mci::Ok;
     }
     const auto it = movies_.find(LowerAscii(w[1]));
     if (it == movies_.end()) return mci::UnknownAlias;
-    MoviePlayer& movie = *it->second;
+    MoviePlayer& movie = *it->second.player;
     if (verb == "play") {
         movie.play();
+        it->second.playing = true;
+        it->second.position = movie.positionMs();
+        it->second.movedAtMs = host_.nowMs();
     } else if (verb == "stop") {
         movie.stop();
+        it->second.playing = false;
     } else if (verb == "close") {
         movies_.erase(it);
     } else if (verb == "status" && w.size() == 3 && LowerAscii(w[2]) == "length") {
         reply = std::to_string(movie.lengthMs());
     } else if (verb == "status" && w.size() == 3 && LowerAscii(w[2]) == "position") {
-        reply = std::to_string(movie.positionMs());
+        reply = std::to_string(Position(it->second));
     } else if (verb == "window" && w.size() == 4 && LowerAscii(w[2]) == "handle") {
         long long handle = 0;
         MovieBox* box = ToNumber(w[3], handle) ? MovieBox::FromHandle(static_cast<std::uint64_t>(handle)) : nullptr;

@@ -2,9 +2,11 @@
 //   open "<file>" alias A type mpegvideo     status A length      status A position
 //   window A handle <movie box handle>       put A destination at x y w h
 //   play A      stop A      close A
-// Each alias is one movie of the host's.
+// Each alias is one movie of the host's. A playing movie that has not moved for three seconds
+// reads as ended, so that a stalled player never holds the effect that waits for its end.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,10 +33,18 @@ public:
     std::string Query(const std::string& command);
 
 private:
+    struct Movie {
+        std::unique_ptr<MoviePlayer> player;
+        bool playing = false;
+        std::int64_t position = 0;  // as last seen
+        std::int64_t movedAtMs = 0;
+    };
+
     int Run(const std::string& command, std::string& reply);
+    std::int64_t Position(Movie& movie);
 
     Host& host_;
-    std::map<std::string, std::unique_ptr<MoviePlayer>> movies_;
+    std::map<std::string, Movie> movies_;
 };
 
 int SendMediaCommand(MediaControl& media, const std::string& command);

@@ -57,6 +57,8 @@ constexpr int kHoldStepMs = 5;
 constexpr qint64 kJustPolledNs = 1'000'000;
 // A sound the program waits for never holds it longer than this, whatever the file holds.
 constexpr int kLongestHeldSoundMs = 15000;
+// A movie loads in a fraction of a second; one that takes longer is given up, not left black.
+constexpr int kMovieLoadLimitMs = 3000;
 
 class DepthGuard {
   public:

@@ -67,9 +67,8 @@ class QtHost : public kalv::Host {
     void playSound(const std::string& path, bool wait) override;
     void stopSound() override;
     // Returns once the framework has loaded the movie, so that its length is known; null for a
-    // file that is no movie or has not loaded within kMovieLoadLimitMs. Events run meanwhile.
+    // file that is no movie or has not loaded within three seconds. Events run meanwhile.
     std::unique_ptr<kalv::MoviePlayer> openMovie(const std::string& path) override;
-    static constexpr int kMovieLoadLimitMs = 3000;
     // Loads the sound and movie layer in the background once a window has painted, so that
     // neither the first picture nor the first sound waits for it. Without this, the first
     // sound or movie loads it and waits.

@@ -46,6 +46,22 @@ TEST_F(Media, TheEffectsCommandsPlayAMovieInItsBox) {
     EXPECT_EQ(SendMediaCommand(media, "play MFILE"), mci::UnknownAlias);
 }
 
+// A movie whose player stalls would hold the effect's loop until its counter runs out: once it
+// has not moved for three seconds of play, its position reads its length.
+TEST_F(Media, AMovieThatStopsMovingReadsAsEnded) {
+    host.movieLengthMs["hat.mp4"] = 10000;
+    host.movieStallAtMs["hat.mp4"] = 1000;
+    ASSERT_EQ(SendMediaCommand(media, "open \"" + movie + "\" alias MFILE"), mci::Ok);
+    ASSERT_EQ(SendMediaCommand(media, "play MFILE"), mci::Ok);
+    std::vector<std::string> positions;
+    for (int i = 0; i < 10; ++i) {
+        host.advance(500);
+        positions.push_back(QueryMediaCommand(media, "status MFILE position"));
+    }
+    EXPECT_EQ(positions, (std::vector<std::string>{"500", "1000", "1000", "1000", "1000", "1000",
+                                                   "1000", "10000", "10000", "10000"}));
+}
+
 TEST_F(Media, WrongCommandsAnswerWithAnErrorNumber) {
     struct Case {
         const char* command;

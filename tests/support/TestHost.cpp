@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "forms/Controls.h"
 
@@ -175,8 +176,8 @@ namespace {
 
 class TestMovie : public MoviePlayer {
   public:
-    TestMovie(TestHost& host, std::string name, std::int64_t length)
-        : host_(host), name_(std::move(name)), length_(length) {
+    TestMovie(TestHost& host, std::string name, std::int64_t length, std::int64_t stallAt)
+        : host_(host), name_(std::move(name)), length_(length), stallAt_(stallAt) {
         note("open " + name_);
     }
     ~TestMovie() override { note("close " + name_); }
@@ -197,7 +198,7 @@ class TestMovie : public MoviePlayer {
     std::int64_t lengthMs() override { return length_; }
     std::int64_t positionMs() override {
         if (startedAt_ < 0) return stoppedAt_;
-        return std::min(length_, host_.nowMs() - startedAt_);
+        return std::min({length_, stallAt_, host_.nowMs() - startedAt_});
     }
 
   private:
@@ -206,6 +207,7 @@ class TestMovie : public MoviePlayer {
     TestHost& host_;
     std::string name_;
     std::int64_t length_;
+    std::int64_t stallAt_;
     std::int64_t startedAt_ = -1;
     std::int64_t stoppedAt_ = 0;
 };
@@ -217,8 +219,10 @@ std::unique_ptr<MoviePlayer> TestHost::openMovie(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     const std::string name = std::filesystem::path(path).filename().string();
     const auto length = movieLengthMs.find(name);
-    return std::make_unique<TestMovie>(*this, name,
-                                       length == movieLengthMs.end() ? 0 : length->second);
+    const auto stall = movieStallAtMs.find(name);
+    return std::make_unique<TestMovie>(
+        *this, name, length == movieLengthMs.end() ? 0 : length->second,
+        stall == movieStallAtMs.end() ? std::numeric_limits<std::int64_t>::max() : stall->second);
 }
 
 void TestHost::startProgram(const std::string& path, const std::vector<std::string>& arguments) {

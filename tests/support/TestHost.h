@@ -60,7 +60,8 @@ class TestHost : public Host {
     void playSound(const std::string& path, bool wait) override;
     void stopSound() override { ++soundStops; }
     // A movie of a file that exists, movieLengthMs long (by file name, 0 when not given),
-    // playing on the virtual clock; every call is noted in movieCalls.
+    // playing on the virtual clock; every call is noted in movieCalls. One with a movieStallAtMs
+    // stops moving there, as a player that stalls.
     std::unique_ptr<MoviePlayer> openMovie(const std::string& path) override;
     void startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
     void openDocument(const std::string& path) override { documents.push_back(path); }
@@ -107,6 +108,7 @@ class TestHost : public Host {
     std::map<std::string, std::int64_t> soundLengthMs;  // by file name
     int soundStops = 0;
     std::map<std::string, std::int64_t> movieLengthMs;
+    std::map<std::string, std::int64_t> movieStallAtMs;
     std::vector<std::string> movieCalls;
 
   private:
