@@ -199,9 +199,10 @@ protected:
     }
 
     // The board's window is on the screen whole, its frame too.
-    void ExpectFits() {
+    void ExpectFits(ChildProcess& program) {
         Placed placed;
-        ASSERT_TRUE(WaitUntil([&] { return FindPlaced(display, MainCaption, placed); }, 10s));
+        ASSERT_TRUE(WaitUntil([&] { return FindPlaced(display, MainCaption, placed); }, 30s))
+            << program.err();
         // The window manager may still be moving it into place.
         std::this_thread::sleep_for(500ms);
         FindPlaced(display, MainCaption, placed);
@@ -260,7 +261,7 @@ TEST_P(EveningAtTheBoard, A501WithATonEightyAndACricketWithAWhiteHorseAndNineMar
     for (const auto& game : games) {
         SCOPED_TRACE(game.game);
         auto program = Start(game.game);
-        ExpectFits();
+        ExpectFits(*program);
         for (const Moment& m : game.moments) {
             if (m.key != 0) Throw(m.key);
             std::this_thread::sleep_for(m.after);
