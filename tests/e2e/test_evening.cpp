@@ -106,6 +106,21 @@ bool FindPlaced(Display* display, const std::string& caption, Placed& out) {
     return false;
 }
 
+bool ManagerReady(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool ready = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          AnyPropertyType, &type, &format, &items, &after,
+                                          &data) == Success &&
+                       items == 1;
+    if (data != nullptr) XFree(data);
+    return ready;
+}
+
 bool Inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
@@ -155,6 +170,10 @@ protected:
         }
         display = XOpenDisplay(screen->display().c_str());
         ASSERT_NE(display, nullptr);
+        // A window manager announces itself on the root window once it manages windows.
+        if (manager) {
+            ASSERT_TRUE(WaitUntil([&] { return ManagerReady(display); }, 20s)) << "openbox did not start";
+        }
         bus = std::make_unique<bus::WindowBus>(busFolder);
     }
     void TearDown() override {
