@@ -5,7 +5,8 @@
 
 namespace kalv {
 
-inline const std::string MainCaption = "Kalvendo Velmar ver0.081";
+inline const std::string ProgramVersion = "0.081";
+inline const std::string MainCaption = "Kalvendo Velmar ver" + ProgramVersion;
 inline const std::string SelectCaption = MainCaption + " SELECT";
 inline const std::string OptionCaption = MainCaption + " OPTION";
 inline const std::string NameCaption = "Select / Input Name";

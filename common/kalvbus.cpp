@@ -11,12 +11,14 @@
 #include <string>
 #include <thread>
 
+#include "basCommandLine.h"
 #include "bus/WindowBus.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kalvbus list                      captions of the live windows\n"
+    "usage: kalvbus --help | --version\n"
+    "       kalvbus list                      captions of the live windows\n"
     "       kalvbus key <caption> <code>      key down, then key up (code 0..65535)\n"
     "       kalvbus close <caption>           asks the window to close\n"
     "       kalvbus dblclick <caption>        a left double click on the window\n"
@@ -92,11 +94,8 @@ int Listen(kalv::bus::WindowBus& bus, const std::string& caption) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && kalv::AnswerInfoOption(argc, argv, "kalvbus", kUsage)) return 0;
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
     const bool takesCaption = command == "close" || command == "dblclick" || command == "listen";
     if (!(command == "list" && argc == 2) && !(takesCaption && argc == 3) &&
         !(command == "key" && argc == 4)) {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "ProfileFile.h"
+#include "basCommandLine.h"
 #include "basGameKind.h"
 #include "basProgramFolder.h"
 #include "basRecords.h"
@@ -10,7 +11,20 @@
 #include "frmMainWindow.h"
 #include "qt/QtApp.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: KALVENDO [--help | --version]\n"
+    "The scoring program. It keeps its settings, key map and records in the program folder:\n"
+    "$KALVENDO_HOME, else the program's own folder when KALVENDO.ini is there, else\n"
+    "$XDG_DATA_HOME/kalvendo or ~/.local/share/kalvendo, filled from the bundled folder at\n"
+    "the first start. F11 switches full screen on and off; FULLSCREEN=1 in section WINDOW of\n"
+    "KALVENDO.ini starts full screen.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (kalv::AnswerInfoOption(argc, argv, "KALVENDO", kUsage)) return 0;
     kalv::SetUpProgramFolder();
     kalv::RemoveStaleTemporaries(kalv::ProgramFolder());
 
