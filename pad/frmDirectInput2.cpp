@@ -39,6 +39,13 @@ bool IsPoint(char c) { return c == '.' || c == ','; }
 bool IsLetter(char c) { return c == 'S' || c == 'D' || c == 'T'; }
 bool IsSign(char c) { return c == '/' || c == '*' || c == '-'; }
 
+// Letters and digits, and the signs and points that complete a typed dart. A board key such as
+// "\" types nothing: the box's Japanese font would show its backslash as a yen sign.
+bool IsEntryCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           IsSign(c) || IsPoint(c);
+}
+
 bool IsSegmentCode(const std::string& s) {
     for (int keySlot = 0; keySlot < slot::kSegments; ++keySlot) {
         if (KeySlotName(keySlot) == s) return true;
@@ -105,6 +112,7 @@ frmDirectInput2::frmDirectInput2(Host& host, bool autoAdvance)
         box.fontName = "MS Gothic";
         box.fontSize = 16;
         box.alignment = Align::Center;
+        box.onChange = [this, i] { txtScore_Change(i); };
         box.onGotFocus = [this] { txtScore_GotFocus(); };
         box.onLostFocus = [this, i] { NormalizeEntry(i); };
     }
@@ -164,6 +172,12 @@ void frmDirectInput2::Form_KeyUp(int keyCode) {
     } else if (keyCode == kKeyAdd) {
         ClearAll();
     }
+}
+
+void frmDirectInput2::txtScore_Change(int index) {
+    std::string text = txtScore[index].caption;
+    std::erase_if(text, [](char c) { return !IsEntryCharacter(c); });
+    txtScore[index].caption = text;
 }
 
 void frmDirectInput2::txtScore_GotFocus() {

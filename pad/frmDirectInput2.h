@@ -33,6 +33,8 @@ class frmDirectInput2 : public Form {
     void Form_Activate();
     void Form_KeyDown(int keyCode);
     void Form_KeyUp(int keyCode);
+    // What was typed keeps only the characters a dart's entry is made of.
+    void txtScore_Change(int index);
     void txtScore_GotFocus();
     void txtScore_KeyUp(int index, int keyCode);
     void NormalizeEntry(int index);

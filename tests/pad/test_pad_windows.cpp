@@ -139,5 +139,33 @@ TEST_F(PadWindows, TypingGoesIntoTheFocusedBoxAndMovesOn) {
     Save(window, "pad-score-entry-typed");
 }
 
+// A box holds only what a dart's entry is made of: the board key "\" (treble 20 in the shipped
+// key map), whose backslash the box's Japanese font draws as a yen sign, types nothing; nor does
+// the yen key of a Japanese keyboard.
+TEST_F(PadWindows, TheBoxesRefuseCharactersNoEntryIsMadeOf) {
+    frmDirectInput2 pad(host, false);
+    FormWindow window(pad);
+    Show(window);
+    auto* first = qobject_cast<QLineEdit*>(window.widgetFor(pad.txtScore[1]));
+    ASSERT_NE(first, nullptr);
+    window.activateWindow();
+    ASSERT_TRUE(first->hasFocus());
+    QTest::keyClick(&window, Qt::Key_Backslash);
+    QTest::keyClicks(&window, "t");
+    QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_yen, QStringLiteral("\u00a5"), {});
+    QTest::keyClicks(&window, "[;=2");
+    QTest::keyClick(&window, Qt::Key_Bar, Qt::ShiftModifier);
+    QTest::keyClicks(&window, "0");
+    EXPECT_EQ(pad.txtScore[1].caption.get(), "t20");
+    EXPECT_EQ(first->text().toStdString(), "t20");
+    // Signs, points and letters other than S, D and T are typed: they make entries or "OUT".
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClicks(&window, "/5.");
+    EXPECT_EQ(pad.txtScore[2].caption.get(), "/5.");
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClicks(&window, "out");
+    EXPECT_EQ(pad.txtScore[3].caption.get(), "out");
+}
+
 }  // namespace
 }  // namespace kalv::test
