@@ -16,10 +16,6 @@ namespace {
 constexpr int kKeyDownMs = 50;
 constexpr int kPauseMs = 200;
 constexpr int kPauses = 3;
-// The pad's windows sit on a screen of 768 rows, 15 twips to the pixel.
-constexpr int kScreenBottomRow = 768;
-constexpr int kTwipsPerPixel = 15;
-
 WindowHandle FindReceiver(Host& host) {
     for (const std::string* caption :
          {&OptionCaption, &NameCaption, &SelectCaption, &MainCaption}) {
@@ -49,18 +45,15 @@ std::unique_ptr<Form> MakePadWindow(Host& host, const PadSettings& settings) {
     }
 }
 
-void StylePadWindow(Form& form, bool takesFocus, bool closeButton) {
-    form.windowStyle.topmost = true;
-    form.windowStyle.takesFocus = takesFocus;
-    form.windowStyle.inTaskbar = false;
-    form.windowStyle.closeButton = closeButton;
-    form.windowStyle.minMaxButtons = false;
-    form.windowStyle.placed = true;
-}
-
-void PlacePadWindow(Form& form) {
-    form.root().left = 0;
-    form.root().top = kScreenBottomRow * kTwipsPerPixel - form.height();
+void StylePadWindow(Form& form, bool takesFocus, bool titleBar, Form::WindowStyle::Corner corner) {
+    Form::WindowStyle& style = form.windowStyle;
+    style.topmost = true;
+    style.takesFocus = takesFocus;
+    style.inTaskbar = false;
+    style.titleBar = titleBar;
+    style.closeButton = titleBar;
+    style.minMaxButtons = false;
+    style.corner = corner;
 }
 
 void SendPadKey(Form& form, int keySlot, std::initializer_list<Control*> alsoDisabled) {
@@ -86,7 +79,9 @@ void SendPadKey(Form& form, int keySlot, std::initializer_list<Control*> alsoDis
     enable(true);
 }
 
-void PostClosingNotice(Host& host) {
+void PostClosingNotice(Host& host, bool& sent) {
+    if (sent) return;
+    sent = true;
     if (WindowHandle main = host.findWindow(MainCaption)) {
         host.postMessage(main, WindowMessage::LeftDoubleClick, 0, 0);
         host.wait(kNoticeGraceMs);

@@ -24,10 +24,12 @@ PadSettings ReadPadSettings();
 std::unique_ptr<Form> MakePadWindow(Host& host, const PadSettings& settings);
 
 // A pad window stays on top, shows no minimise or maximise buttons and stays out of the task
-// bar; one that is only clicked never takes the keyboard focus from the board.
-void StylePadWindow(Form& form, bool takesFocus, bool closeButton);
-// At the left screen edge with its bottom edge at pixel row 768.
-void PlacePadWindow(Form& form);
+// bar; one that is only clicked never takes the keyboard focus from the board. One with a title
+// bar has a close box there; one without closes by its own exit button. It stands in a corner
+// of the screen: the scoring window shows the players' scores across its lower part, so only
+// a window low enough to stay below them stands in the bottom-left corner, as the pad always
+// has; a taller one goes to the top-right corner, the farthest from them.
+void StylePadWindow(Form& form, bool takesFocus, bool titleBar, Form::WindowStyle::Corner corner);
 
 // Sends the key of a slot as the board would have: to the first open window of the settings
 // window, the name window, the choice dialog and the main window, looked up afresh. The window
@@ -35,7 +37,8 @@ void PlacePadWindow(Form& form);
 void SendPadKey(Form& form, int keySlot, std::initializer_list<Control*> alsoDisabled = {});
 
 // Tells the main window that the pad closes (a left double click), then waits kNoticeGraceMs
-// with the pad's window still on the bus.
-void PostClosingNotice(Host& host);
+// with the pad's window still on the bus; once: nothing when `sent` is set already, and `sent`
+// is set.
+void PostClosingNotice(Host& host, bool& sent);
 
 }  // namespace kalv

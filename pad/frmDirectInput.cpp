@@ -83,7 +83,9 @@ void Put(Button& b, const Place& p, const char* fontName) {
 frmDirectInput::frmDirectInput(Host& host) : Form(host, "frmDirectInput", 7200, 7200) {
     root().caption = "DIRECT INPUT";
     root().backColor = colors::Black;
-    StylePadWindow(*this, false, false);
+    // At all but its smallest size too tall to stay below the scores; in the top-right corner the
+    // size button stays under the pointer as the board grows and shrinks.
+    StylePadWindow(*this, false, false, WindowStyle::Corner::TopRight);
     imgBoard.backColor = colors::Black;
     lblDisplay.transparent = true;
     lblDisplay.foreColor = kDisplayGray;
@@ -103,14 +105,14 @@ frmDirectInput::frmDirectInput(Host& host) : Form(host, "frmDirectInput", 7200, 
     btnChgSize.onClick = [this] { btnChgSize_Click(); };
     btnExit.onClick = [this] { btnExit_Click(); };
     onActivate = [this] { Form_Activate(); };
+    onUserClose = [this] { return Form_UserClose(); };
     onUnload = [this] { Form_Unload(); };
 
     const int size = ProfileInt(ReadProfileValue("BUTTON", "BOARD_SIZE"));
     ApplySize(size >= 0 && size <= 3 ? size : 0);
-    PlacePadWindow(*this);
 }
 
-// The window keeps its top-left corner; everything else follows the size.
+// The window keeps its corner of the screen; everything else follows the size.
 void frmDirectInput::ApplySize(int size) {
     iBoardSize = size;
     const SizeLayout& l = kLayouts[static_cast<std::size_t>(size)];
@@ -164,8 +166,13 @@ void frmDirectInput::btnPlayerChg_Click() {
 void frmDirectInput::btnChgSize_Click() { ApplySize((iBoardSize + 1) % 4); }
 
 void frmDirectInput::btnExit_Click() {
-    PostClosingNotice(host());
+    PostClosingNotice(host(), bNoticeSent);
     Close();
+}
+
+bool frmDirectInput::Form_UserClose() {
+    PostClosingNotice(host(), bNoticeSent);
+    return true;
 }
 
 void frmDirectInput::Form_Activate() { root().caption = PadCaption; }

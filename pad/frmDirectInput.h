@@ -22,6 +22,8 @@ class frmDirectInput : public Form {
     int iBoardSize = 0;
     // The slot under the mouse since its last move; -1 for none.
     int iSelTarget = -1;
+    // The closing notice went out.
+    bool bNoticeSent = false;
 
     void ApplySize(int size);
     void HitTest(int x, int y);
@@ -30,6 +32,9 @@ class frmDirectInput : public Form {
     void btnPlayerChg_Click();
     void btnChgSize_Click();
     void btnExit_Click();
+    // Closed from the desktop (a window manager's close command): the user leaves the window as
+    // by its exit button.
+    bool Form_UserClose();
     void Form_Activate();
     void Form_Unload();
 

@@ -97,7 +97,8 @@ frmDirectInput2::frmDirectInput2(Host& host, bool autoAdvance)
     : Form(host, "frmDirectInput2", kWidth, kHeight), bAutoAdvance(autoAdvance) {
     root().caption = "Form1";
     root().backColor = kWindowBack;
-    StylePadWindow(*this, true, false);
+    // Low enough to stay below the scores.
+    StylePadWindow(*this, true, false, WindowStyle::Corner::BottomLeft);
     for (int i = 1; i <= 3; ++i) {
         Label& label = lblDart[i];
         label.move(120 + (i - 1) * 900, 60, 840, 240);
@@ -127,7 +128,6 @@ frmDirectInput2::frmDirectInput2(Host& host, bool autoAdvance)
     btnPlayerChange.fontBold = true;
     btnPlayerChange.backColor = colors::Red;
     btnPlayerChange.foreColor = colors::White;
-    PlacePadWindow(*this);
 
     btnSendCommand.onClick = [this] { btnSendCommand_Click(); };
     btnPlayerChange.onClick = [this] { btnPlayerChange_Click(); };
@@ -135,6 +135,7 @@ frmDirectInput2::frmDirectInput2(Host& host, bool autoAdvance)
     onKeyDown = [this](int keyCode, int) { Form_KeyDown(keyCode); };
     onKeyUp = [this](int keyCode, int) { Form_KeyUp(keyCode); };
     onActivate = [this] { Form_Activate(); };
+    onUserClose = [this] { return Form_UserClose(); };
 }
 
 void frmDirectInput2::Form_Activate() {
@@ -246,8 +247,13 @@ void frmDirectInput2::btnPlayerChange_Click() {
 }
 
 void frmDirectInput2::btnExit_Click() {
-    PostClosingNotice(host());
+    PostClosingNotice(host(), bNoticeSent);
     Close();
+}
+
+bool frmDirectInput2::Form_UserClose() {
+    PostClosingNotice(host(), bNoticeSent);
+    return true;
 }
 
 void frmDirectInput2::SendTypedDarts(int code1, int code2, int code3) {

@@ -29,6 +29,8 @@ class frmDirectInput2 : public Form {
     bool bAutoAdvance = false;
     // Set while a box is being normalised or the window itself clears boxes and moves the focus.
     bool bInEdit = false;
+    // The closing notice went out.
+    bool bNoticeSent = false;
 
     void Form_Activate();
     void Form_KeyDown(int keyCode);
@@ -41,6 +43,9 @@ class frmDirectInput2 : public Form {
     void btnSendCommand_Click();
     void btnPlayerChange_Click();
     void btnExit_Click();
+    // Closed from the desktop (a window manager's close command): the user leaves the window as
+    // by its exit button.
+    bool Form_UserClose();
     // Posts up to three darts' keys to the main window; -1 sends nothing for that dart. A lone
     // command key (code1 with code2 and code3 0) is sent on its own with a shorter pause.
     void SendTypedDarts(int code1, int code2, int code3);

@@ -25,9 +25,9 @@ std::string Number(int n) { return std::to_string(n); }
 frmDirectInput3::frmDirectInput3(Host& host) : Form(host, "frmDirectInput3", kWidth, kHeight) {
     root().caption = "Form1";
     root().backColor = kPadBack;
-    StylePadWindow(*this, false, true);
+    // Too tall to stay below the scores; its close box closes it, as it has no exit button.
+    StylePadWindow(*this, false, true, WindowStyle::Corner::TopRight);
     Layout();
-    PlacePadWindow(*this);
 
     for (int n = 1; n <= 20; ++n) {
         btnSegmentS2[n].onClick = [this, n] { SegmentClick(slot::Single(n)); };
@@ -116,10 +116,6 @@ void frmDirectInput3::btnPlayerChg_Click() {
     btnPlayerChg.enabled = true;
 }
 
-void frmDirectInput3::Form_QueryUnload() {
-    if (bNoticeSent) return;
-    bNoticeSent = true;
-    PostClosingNotice(host());
-}
+void frmDirectInput3::Form_QueryUnload() { PostClosingNotice(host(), bNoticeSent); }
 
 }  // namespace kalv

@@ -35,8 +35,12 @@ class Form {
         bool inTaskbar = true;
         bool closeButton = true;
         bool minMaxButtons = true;
-        // The root's left and top (twips) place the window on the screen.
-        bool placed = false;
+        // False: no title bar and no frame; the window closes by its own controls.
+        bool titleBar = true;
+        // Wherever the desktop puts it, or in a corner of the screen's work area with its
+        // frame, at a fixed size, and back in that corner whenever its size changes.
+        enum class Corner { None, BottomLeft, TopRight };
+        Corner corner = Corner::None;
     };
     WindowStyle windowStyle;
 

@@ -496,7 +496,11 @@ FormWindow::FormWindow(kalv::Form& form, QWidget* parent)
     designSize_ = QSize(form_.width(), form_.height());
     // Laid out once, at the size the window opens with: each size of each font is loaded when
     // first laid out.
-    if (!form_.windowStyle.placed) resize(InitialWindowSize(form_));
+    if (inCorner()) {
+        setFixedSize(InitialWindowSize(form_));
+    } else {
+        resize(InitialWindowSize(form_));
+    }
     createWidgets();
     rescale();
     for (Item& item : items_) apply(item);
@@ -543,29 +547,46 @@ void FormWindow::applyWindowStyle() {
         if (style.closeButton) flags |= Qt::WindowCloseButtonHint;
         if (style.minMaxButtons) flags |= Qt::WindowMinMaxButtonsHint;
     }
+    if (!style.titleBar) flags |= Qt::FramelessWindowHint;
     setWindowFlags(flags);
     // A window that must not take the focus does not take it by appearing either.
     if (!style.takesFocus || style.topmost) setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
-// A form that changed its design size gets a window of the new size at the design scale; a
-// placed form's window goes where the root's left and top say.
-// A placed window (the pad's) takes the form's size and place on the screen; any other window
-// keeps its size and shows the root's area in it.
-void FormWindow::placeWindow() {
-    if (!form_.windowStyle.placed) return;
+bool FormWindow::inCorner() const {
+    return form_.windowStyle.corner != kalv::Form::WindowStyle::Corner::None;
+}
+
+// A window in a corner takes the form's size whenever the form changes it; any other window keeps
+// its size and shows the root's area in it.
+void FormWindow::followDesignSize() {
     const QSize design(form_.width(), form_.height());
-    if (design != designSize_) {
-        designSize_ = design;
-        resize(InitialWindowSize(form_));
+    if (!inCorner() || design == designSize_) return;
+    designSize_ = design;
+    setFixedSize(InitialWindowSize(form_));
+}
+
+// The frame is known only once the window manager has put it around the shown window (never
+// without a window manager): the window goes to its corner when shown, again once framed, and
+// whenever its size changes. A window the user has moved since stays where it was put.
+void FormWindow::keepInCorner() {
+    if (!inCorner() || !isVisible() || fullScreen()) return;
+    const QScreen* s = screen();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins border(client.left() - frame.left(), client.top() - frame.top(),
+                          frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (s == nullptr || (border == cornerBorder_ && size() == cornerSize_)) return;
+    cornerBorder_ = border;
+    cornerSize_ = size();
+    const QRect work = s->availableGeometry();
+    QRect placed(QPoint(), frame.size());
+    if (form_.windowStyle.corner == kalv::Form::WindowStyle::Corner::TopRight) {
+        placed.moveTopRight(work.topRight());
+    } else {
+        placed.moveBottomLeft(work.bottomLeft());
     }
-    const kalv::Control& root = form_.root();
-    const QPoint place(static_cast<int>(std::lround(root.left / 15.0)),
-                       static_cast<int>(std::lround(root.top / 15.0)));
-    if (place != place_) {
-        place_ = place;
-        move(place);
-    }
+    if (placed.topLeft() != frame.topLeft()) move(placed.topLeft());
 }
 
 void FormWindow::syncFocus() {
@@ -815,7 +836,7 @@ void FormWindow::apply(Item& item) {
     QWidget& w = *item.widget;
     if (&c == &form_.root()) {
         setWindowTitle(ToQString(c.caption));
-        placeWindow();
+        followDesignSize();
         // The margins around the scaled form take the form's colour.
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, ToQColor(c.backColor));
@@ -941,8 +962,6 @@ void FormWindow::place(const Item& item) {
 }
 
 QRect FormWindow::areaRect(const kalv::Control& root) const {
-    // A placed window's root left and top are its place on the screen, not part of its area.
-    if (form_.windowStyle.placed) return QRect(0, 0, root.width, root.height);
     return QRect(root.left, root.top, root.width, root.height);
 }
 
@@ -983,7 +1002,7 @@ void FormWindow::setFullScreen(bool on) {
 }
 
 void FormWindow::fitFrameToScreen() {
-    fitFrame_ = !form_.windowStyle.placed;
+    fitFrame_ = !inCorner();
     fitFrameWhenFramed();
 }
 
@@ -1018,11 +1037,13 @@ bool FormWindow::fullScreen() const { return isFullScreen() || screenTaken_; }
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     fitFrameWhenFramed();
+    keepInCorner();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitFrameWhenFramed();
+    keepInCorner();
     // A window shown at the size it was laid out for (its first showing) is laid out already.
     if (size() == laidOutSize_ && areaRect(form_.root()) == laidOutArea_) return;
     relayout();
@@ -1032,13 +1053,26 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 // not a window manager ever hands the window the focus.
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Not yet mapped: the window manager reads the window's kind as it frames it.
+    const kalv::Form::WindowStyle& style = form_.windowStyle;
+    if (style.titleBar && !style.minMaxButtons && !style.inTaskbar) X11MarkAsToolbar(winId());
     fitFrameWhenFramed();
+    keepInCorner();
     if (activated_) return;
     activated_ = true;
     QTimer::singleShot(0, this, [this] {
         if (form_.onActivate) form_.onActivate();
         sync();
     });
+}
+
+bool FormWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    // Qt takes in the new frame after this call.
+    if (inCorner() && X11FrameChanged(eventType, message, winId())) {
+        QMetaObject::invokeMethod(
+            this, [this] { keepInCorner(); }, Qt::QueuedConnection);
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void FormWindow::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 // forwarding clicks and keys.
 #pragma once
 
+#include <QMargins>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
@@ -64,7 +65,7 @@ public:
     bool fullScreen() const;
     // Keeps the window with its frame inside the screen's work area: once the window manager has
     // framed it (at once if it has), a window too large shrinks in proportion and moves in. Again
-    // when it leaves full screen. Not for a placed window.
+    // when it leaves full screen. Not for a window in a corner.
     void fitFrameToScreen();
     // Window pixels per design pixel (15 twips); 1.0 at the design size.
     double scale() const { return pixelsPerTwip_ * 15.0; }
@@ -75,6 +76,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tells when the window manager frames the window: Qt sends no event of its own for it.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     // A close the program did not ask for (the user's, from the desktop) asks the form's
     // onUserClose first and may be refused. Then runs the form's onQueryUnload, then its onUnload
     // once the window has left the bus; once. The event is ignored when the window stays.
@@ -93,7 +96,9 @@ private:
     void applyWindowStyle();
     // Fits the frame once the window manager has put it around the window.
     void fitFrameWhenFramed();
-    void placeWindow();
+    bool inCorner() const;
+    void followDesignSize();
+    void keepInCorner();
     void syncFocus();
     void createWidgets();
     // Makes the control's widget, and its containers' first.
@@ -144,7 +149,9 @@ private:
     bool syncScheduled_ = false;
     bool activated_ = false;
     QSize designSize_;  // the form's size the window was last made for
-    QPoint place_{-1, -1};  // the screen position last applied, for a placed form
+    // The frame and size a window in a corner was last put there with.
+    QMargins cornerBorder_{-1, -1, -1, -1};
+    QSize cornerSize_;
     const kalv::Control* focusShown_ = nullptr;
     QMetaObject::Connection focusWatch_;
     bool unloaded_ = false;

@@ -4,9 +4,11 @@
 
 // X11 headers come last: their macros (None, KeyPress, Bool, ...) clash with Qt's names.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 namespace kalv::qt {
 
@@ -69,6 +71,34 @@ void X11FocusWindow(unsigned long window) {
     Display* display = X11Display();
     if (display == nullptr) return;
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+bool X11FrameChanged(const QByteArray& eventType, const void* message, unsigned long window) {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY:
+            return static_cast<const xcb_reparent_notify_event_t*>(message)->window == window;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+            Display* display = X11Display();
+            return display != nullptr && change->window == window &&
+                   change->atom == XInternAtom(display, "_NET_FRAME_EXTENTS", True);
+        }
+        default:
+            return false;
+    }
+}
+
+void X11MarkAsToolbar(unsigned long window) {
+    Display* display = X11Display();
+    if (display == nullptr) return;
+    // A window manager that knows no toolbars takes the next kind, as Qt gave it.
+    const Atom kinds[] = {XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLBAR", False),
+                          XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False)};
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(kinds), 2);
     XFlush(display);
 }
 

@@ -6,12 +6,16 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest/QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PadFixture.h"
 #include "basBoardPicture.h"
+#include "basDirectInputMain.h"
+#include "basIniFileAPI.h"
 #include "frmDirectInput.h"
 #include "frmDirectInput2.h"
 #include "frmDirectInput3.h"
@@ -42,18 +46,32 @@ class PadWindows : public PadTest {
     }
 };
 
-TEST_F(PadWindows, StayOnTopOutOfTheTaskBarAndOnlyTheTypedOneTakesTheFocus) {
+Button& ExitButton(Form& form) {
+    if (auto* board = dynamic_cast<frmDirectInput*>(&form)) return board->btnExit;
+    return dynamic_cast<frmDirectInput2&>(form).btnExit;
+}
+
+// Where the pad's windows stand, with their frames: in their corner of the screen's work area.
+QPoint CornerOf(const FormWindow& window) {
+    const QRect work = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    return window.form().windowStyle.corner == Form::WindowStyle::Corner::TopRight
+               ? frame.topRight() - work.topRight()
+               : frame.bottomLeft() - work.bottomLeft();
+}
+
+TEST_F(PadWindows, StayOnTopInTheirCornerWithoutMinimiseOrMaximiseAndOnlyTheTypedOneTakesTheFocus) {
     frmDirectInput3 buttons(host);
     frmDirectInput board(host);
     frmDirectInput2 entry(host, false);
     struct Case {
         Form& form;
         bool takesFocus;
-        bool closeButton;
+        bool titleBar;  // with a close box; the others close by their own exit button
     };
-    const Case cases[] = {{.form = buttons, .takesFocus = false, .closeButton = true},
-                          {.form = board, .takesFocus = false, .closeButton = false},
-                          {.form = entry, .takesFocus = true, .closeButton = false}};
+    const Case cases[] = {{.form = buttons, .takesFocus = false, .titleBar = true},
+                          {.form = board, .takesFocus = false, .titleBar = false},
+                          {.form = entry, .takesFocus = true, .titleBar = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form.name());
         FormWindow window(c.form);
@@ -64,11 +82,73 @@ TEST_F(PadWindows, StayOnTopOutOfTheTaskBarAndOnlyTheTypedOneTakesTheFocus) {
         EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.closeButton);
-        EXPECT_EQ(window.pos(), QPoint(0, 768 - c.form.height() / 15));
+        EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint), c.titleBar);
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.titleBar);
+        EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), !c.titleBar);
+        // A size of its own, which no window manager offers to change.
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());
+        EXPECT_EQ(window.size(), QSize(c.form.width() / 15, c.form.height() / 15));
         Show(window);
         EXPECT_EQ(window.windowTitle().toStdString(), PadCaption);
+        EXPECT_EQ(CornerOf(window), QPoint(0, 0));
         Save(window, "pad-" + c.form.name());
+    }
+}
+
+// However the window closes, the scoring program hears of it once, except when it asked for the
+// close itself: the board-picture and score-entry windows then say nothing.
+TEST_F(PadWindows, EveryWayOfLeavingAWindowTellsTheMainWindowOnce) {
+    enum class Way { ExitButton, Desktop, CloseRequest };
+    struct Case {
+        const char* what;
+        int directSize;
+        Way way;
+        std::size_t notices;
+    };
+    const Case cases[] = {
+        {.what = "segment buttons, close box", .directSize = 1, .way = Way::Desktop, .notices = 1},
+        {.what = "segment buttons, asked", .directSize = 1, .way = Way::CloseRequest, .notices = 1},
+        {.what = "board, exit button", .directSize = 2, .way = Way::ExitButton, .notices = 1},
+        {.what = "board, desktop", .directSize = 2, .way = Way::Desktop, .notices = 1},
+        {.what = "board, asked", .directSize = 2, .way = Way::CloseRequest, .notices = 0},
+        {.what = "score entry, exit button", .directSize = 3, .way = Way::ExitButton, .notices = 1},
+        {.what = "score entry, desktop", .directSize = 3, .way = Way::Desktop, .notices = 1},
+        {.what = "score entry, asked", .directSize = 3, .way = Way::CloseRequest, .notices = 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHost fresh;
+        fresh.registerWindow(MainCaption);
+        Settings("DIRECT_SIZE=" + std::to_string(c.directSize) + "\r\nBOARD_SIZE=1\r\n");
+        const std::unique_ptr<Form> form = MakePadWindow(fresh, ReadPadSettings());
+        FormWindow window(*form);
+        Show(window);
+        auto* board = dynamic_cast<frmDirectInput*>(form.get());
+        if (board != nullptr)
+            QTest::mouseClick(window.widgetFor(board->btnChgSize), Qt::LeftButton);
+        switch (c.way) {
+            case Way::ExitButton:
+                QTest::mouseClick(window.widgetFor(ExitButton(*form)), Qt::LeftButton);
+                // The form asked its host to close it: the window closes as asked.
+                ASSERT_EQ(fresh.closed.size(), 1u);
+                window.closeOnRequest();
+                break;
+            case Way::Desktop:
+                window.close();
+                break;
+            case Way::CloseRequest:
+                window.closeOnRequest();
+                break;
+        }
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(fresh.posted(MainCaption).size(), c.notices);
+        for (const PostedMessage& m : fresh.posted(MainCaption)) {
+            EXPECT_EQ(m.message, WindowMessage::LeftDoubleClick);
+        }
+        // The board keeps its size however it closes.
+        if (board != nullptr) {
+            EXPECT_EQ(ReadProfileValue("BUTTON", "BOARD_SIZE"), "2");
+        }
     }
 }
 
@@ -96,6 +176,7 @@ TEST_F(PadWindows, TheBoardAtEachSizeTakesClicksOnTheSegmentUnderTheMouse) {
         const int k = size + 1;
         EXPECT_EQ(window.size(), QSize(7200 / k / 15, 7200 / k / 15));
         EXPECT_EQ(picture->size(), window.size());
+        EXPECT_EQ(CornerOf(window), QPoint(0, 0)) << "the board keeps its corner";
         for (const Aim& aim : aims) {
             const QPoint at(aim.x / k / 15, aim.y / k / 15);
             const std::size_t before = host.keysPosted(MainCaption).size();

@@ -117,34 +117,38 @@ TEST_F(Pad, TheClosingNoticeGoesOutOnceAndTheWindowLingersForTheAnswer) {
 }
 
 TEST_F(Pad, DirectSizeChoosesTheWindow) {
+    using Corner = Form::WindowStyle::Corner;
     struct Case {
         const char* setting;
         const char* form;
+        Corner corner;
     };
     const Case cases[] = {
-        {.setting = "", .form = "frmDirectInput3"},
-        {.setting = "DIRECT_SIZE=0\r\n", .form = "frmDirectInput3"},
-        {.setting = "DIRECT_SIZE=1\r\n", .form = "frmDirectInput3"},
-        {.setting = "DIRECT_SIZE=2\r\n", .form = "frmDirectInput"},
-        {.setting = "DIRECT_SIZE=3\r\n", .form = "frmDirectInput2"},
-        {.setting = "DIRECT_SIZE=9\r\n", .form = "frmDirectInput3"},
-        {.setting = "DIRECT_SIZE=two\r\n", .form = "frmDirectInput3"},
+        {.setting = "", .form = "frmDirectInput3", .corner = Corner::TopRight},
+        {.setting = "DIRECT_SIZE=0\r\n", .form = "frmDirectInput3", .corner = Corner::TopRight},
+        {.setting = "DIRECT_SIZE=1\r\n", .form = "frmDirectInput3", .corner = Corner::TopRight},
+        {.setting = "DIRECT_SIZE=2\r\n", .form = "frmDirectInput", .corner = Corner::TopRight},
+        {.setting = "DIRECT_SIZE=3\r\n", .form = "frmDirectInput2", .corner = Corner::BottomLeft},
+        {.setting = "DIRECT_SIZE=9\r\n", .form = "frmDirectInput3", .corner = Corner::TopRight},
+        {.setting = "DIRECT_SIZE=two\r\n", .form = "frmDirectInput3", .corner = Corner::TopRight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         Settings(c.setting);
         const std::unique_ptr<Form> window = MakePadWindow(host, ReadPadSettings());
         EXPECT_EQ(window->name(), c.form);
-        // Every window stands at the left edge with its bottom on pixel row 768, above the
-        // others, out of the task bar, without minimise and maximise buttons.
-        EXPECT_EQ(window->root().left.get(), 0);
-        EXPECT_EQ(window->root().top + window->height(), 768 * 15);
-        EXPECT_TRUE(window->windowStyle.topmost);
-        EXPECT_TRUE(window->windowStyle.placed);
-        EXPECT_FALSE(window->windowStyle.inTaskbar);
-        EXPECT_FALSE(window->windowStyle.minMaxButtons);
-        // Only the window that is typed into takes the focus.
-        EXPECT_EQ(window->windowStyle.takesFocus, std::string(c.form) == "frmDirectInput2");
+        // Every window stands in its corner of the screen, above the others, out of the task
+        // bar, without minimise and maximise buttons.
+        const Form::WindowStyle& style = window->windowStyle;
+        EXPECT_EQ(style.corner, c.corner);
+        EXPECT_TRUE(style.topmost);
+        EXPECT_FALSE(style.inTaskbar);
+        EXPECT_FALSE(style.minMaxButtons);
+        // Only the window that is typed into takes the focus; only the segment buttons, which
+        // have no exit button, have a title bar with a close box.
+        EXPECT_EQ(style.takesFocus, std::string(c.form) == "frmDirectInput2");
+        EXPECT_EQ(style.titleBar, std::string(c.form) == "frmDirectInput3");
+        EXPECT_EQ(style.closeButton, style.titleBar);
     }
 }
 
