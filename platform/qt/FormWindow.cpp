@@ -1053,9 +1053,9 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 // not a window manager ever hands the window the focus.
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Not yet mapped: the window manager reads the window's kind as it frames it.
+    // Not yet mapped: the window manager reads the window's kind as it takes the window on.
     const kalv::Form::WindowStyle& style = form_.windowStyle;
-    if (style.titleBar && !style.minMaxButtons && !style.inTaskbar) X11MarkAsToolbar(winId());
+    if (!style.minMaxButtons && !style.inTaskbar) X11MarkAsToolbar(winId());
     fitFrameWhenFramed();
     keepInCorner();
     if (activated_) return;

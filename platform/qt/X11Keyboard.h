@@ -19,7 +19,7 @@ bool X11WithoutWindowManager();
 // Gives the window the keyboard at once; does nothing where Qt does not run on X11.
 void X11FocusWindow(unsigned long window);
 // Makes a window not yet shown a toolbar: some window managers honour no other hint that keeps
-// the minimise and maximise buttons off a title bar.
+// the minimise and maximise buttons off a title bar, and minimising off their menus and keys.
 void X11MarkAsToolbar(unsigned long window);
 // Whether a native event of Qt's says that the window manager framed the window or changed its
 // frame.
