@@ -35,7 +35,6 @@ using test::WaitUntil;
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
-constexpr const char* kWindowManager = "/usr/bin/openbox";
 
 // Keys of the shipped key map.
 constexpr int kEnter = 13;
@@ -45,83 +44,7 @@ constexpr int kT18 = 219;
 constexpr int kT17 = 34;
 constexpr int kT16 = 33;
 
-struct Rect {
-    int x, y, width, height;
-};
-
-// The top-level window with the caption, and its frame: the window manager's window around it
-// (the window itself without one).
-struct Placed {
-    Rect client{};
-    Rect frame{};
-};
-
-std::vector<Window> Children(Display* display, Window window) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    std::vector<Window> all;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return all;
-    all.assign(children, children + count);
-    XFree(children);
-    return all;
-}
-
-// The shown window with the caption in the tree under `window`, or 0.
-Window Named(Display* display, Window window, const std::string& caption) {
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-        const bool same = caption == name;
-        XFree(name);
-        XWindowAttributes attributes{};
-        if (same && XGetWindowAttributes(display, window, &attributes) != 0 &&
-            attributes.map_state == IsViewable) {
-            return window;
-        }
-    }
-    for (Window child : Children(display, window)) {
-        if (const Window found = Named(display, child, caption)) return found;
-    }
-    return 0;
-}
-
-bool FindPlaced(Display* display, const std::string& caption, Placed& out) {
-    for (Window top : Children(display, DefaultRootWindow(display))) {
-        const Window client = Named(display, top, caption);
-        if (client == 0) continue;
-        XWindowAttributes inner{};
-        XWindowAttributes outer{};
-        XGetWindowAttributes(display, client, &inner);
-        XGetWindowAttributes(display, top, &outer);
-        Window ignored = 0;
-        int x = 0;
-        int y = 0;
-        XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &x, &y, &ignored);
-        out.client = {x, y, inner.width, inner.height};
-        out.frame = {outer.x, outer.y, outer.width + 2 * outer.border_width,
-                     outer.height + 2 * outer.border_width};
-        return true;
-    }
-    return false;
-}
-
-bool ManagerReady(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool ready = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                          AnyPropertyType, &type, &format, &items, &after,
-                                          &data) == Success &&
-                       items == 1;
-    if (data != nullptr) XFree(data);
-    return ready;
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
+bool Inside(const test::ScreenRect& inner, const test::ScreenRect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
 }
@@ -152,7 +75,6 @@ protected:
     fs::path shots = fs::path(KALVENDO_TEST_OUTPUT) / "evening";
     fs::path busFolder = temp.path() / "bus";
     std::unique_ptr<test::VirtualScreen> screen;
-    std::unique_ptr<ChildProcess> manager;
     std::unique_ptr<bus::WindowBus> bus;
     Display* display = nullptr;
 
@@ -160,20 +82,11 @@ protected:
         fs::create_directories(shots);
         screen = std::make_unique<test::VirtualScreen>(temp.path() / "xvfb", kScreenWidth, kScreenHeight);
         ASSERT_FALSE(screen->display().empty()) << screen->problem() << " (scripts/setup-deps installs xvfb)";
-        if (GetParam().windowManager) {
-            if (!fs::exists(kWindowManager)) GTEST_SKIP() << "scripts/setup-deps installs openbox";
-            fs::create_directories(temp.path() / "wm");
-            manager = std::make_unique<ChildProcess>(
-                kWindowManager, std::vector<std::string>{},
-                std::vector<std::pair<std::string, std::string>>{{"DISPLAY", screen->display()}},
-                temp.path() / "wm");
+        if (GetParam().windowManager && !screen->startWindowManager(temp.path() / "wm")) {
+            GTEST_SKIP() << "no openbox (scripts/setup-deps installs it)";
         }
         display = XOpenDisplay(screen->display().c_str());
         ASSERT_NE(display, nullptr);
-        // A window manager announces itself on the root window once it manages windows.
-        if (manager) {
-            ASSERT_TRUE(WaitUntil([&] { return ManagerReady(display); }, 20s)) << "openbox did not start";
-        }
         bus = std::make_unique<bus::WindowBus>(busFolder);
     }
     void TearDown() override {
@@ -219,13 +132,13 @@ protected:
 
     // The board's window is on the screen whole, its frame too.
     void ExpectFits(ChildProcess& program) {
-        Placed placed;
-        ASSERT_TRUE(WaitUntil([&] { return FindPlaced(display, MainCaption, placed); }, 30s))
+        test::PlacedWindow placed;
+        ASSERT_TRUE(WaitUntil([&] { return screen->find(MainCaption, placed); }, 30s))
             << program.err();
         // The window manager may still be moving it into place.
         std::this_thread::sleep_for(500ms);
-        FindPlaced(display, MainCaption, placed);
-        const Rect screenRect{0, 0, kScreenWidth, kScreenHeight};
+        screen->find(MainCaption, placed);
+        const test::ScreenRect screenRect{0, 0, kScreenWidth, kScreenHeight};
         EXPECT_TRUE(Inside(placed.frame, screenRect))
             << "frame " << placed.frame.x << "," << placed.frame.y << " " << placed.frame.width << "x"
             << placed.frame.height;
