@@ -26,6 +26,8 @@ class Chart : public Control {
     Prop<std::vector<ChartSeries>> series{this};
     // The value at the far end of the value axis.
     Prop<double> axisMax{this, 1.0};
+    // Decimals of the value axis' figures, as many as the bars' own labels show.
+    Prop<int> axisDecimals{this, 0};
     // Bars run from left to right, the first category at the top.
     Prop<bool> horizontal{this, true};
 };

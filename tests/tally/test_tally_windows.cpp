@@ -33,10 +33,12 @@ TEST_F(Windows, TheChartShowsTheRecentGamesAndEachMonthWithItsLabel) {
     games.push_back({.day = "20251001", .kind = "SCR_SN_", .mark80 = "2.4", .mark100 = "0.800"});
     WriteLog(games);
 
+    // The test host's day is in December 2025: the recent games, then the months newest first.
     frmMonth window(host, "ALICE", true);
-    EXPECT_EQ(window.chtMonth.categories.get().size(), 13u);
-    EXPECT_EQ(window.chtMonth.categories.get()[0], "直近");
-    EXPECT_EQ(window.chtMonth.categories.get()[1], today.substr(0, 4) + "/" + today.substr(4, 2));
+    EXPECT_EQ(window.chtMonth.categories.get(),
+              (std::vector<std::string>{"直近", "2025/12", "2025/11", "2025/10", "2025/09",
+                                        "2025/08", "2025/07", "2025/06", "2025/05", "2025/04",
+                                        "2025/03", "2025/02", "2025/01"}));
     EXPECT_EQ(window.chtMonth.series.get()[0].labels, std::vector<std::string>(13));
     EXPECT_FALSE(window.btnHistory.enabled);
 
@@ -52,6 +54,7 @@ TEST_F(Windows, TheChartShowsTheRecentGamesAndEachMonthWithItsLabel) {
     EXPECT_EQ(bars.labels[3], "");
     EXPECT_EQ(bars.values[3], 0);
     EXPECT_EQ(window.chtMonth.axisMax.get(), 180);
+    EXPECT_EQ(window.chtMonth.axisDecimals.get(), 2);
     EXPECT_EQ(window.m_strGameName, "1101");
     EXPECT_EQ(window.m_iGameType, 1);
     EXPECT_TRUE(window.btnHistory.enabled);
@@ -68,6 +71,7 @@ TEST_F(Windows, TheChartShowsTheRecentGamesAndEachMonthWithItsLabel) {
     EXPECT_EQ(cricket.chtMonth.series.get()[0].labels[0], "2.400");
     EXPECT_EQ(cricket.chtMonth.series.get()[0].labels[3], "2.400");
     EXPECT_EQ(cricket.chtMonth.axisMax.get(), 9);
+    EXPECT_EQ(cricket.chtMonth.axisDecimals.get(), 3);
 }
 
 TEST_F(Windows, TheHistoryListsTheLast30OldestFirst) {
