@@ -78,6 +78,11 @@ void PlacePeriod(TextBox& from, Label& tilde, TextBox& to, int left, int top) {
     for (TextBox* box : {&from, &to}) box->maxLength = 8;
 }
 
+void FillEmptyPeriod(TextBox& from, TextBox& to) {
+    if (TrimSpaces(from.caption.get()).empty()) from.caption = std::to_string(kFirstDay);
+    if (TrimSpaces(to.caption.get()).empty()) to.caption = std::to_string(kLastDay);
+}
+
 BusyForm::BusyForm(Form& form) : form_(form) {
     form_.root().waitCursor = true;
     form_.root().enabled = false;

@@ -93,8 +93,7 @@ void frmAward::Form_Activate() {
 void frmAward::chkToday_Click() { ShowToday(); }
 
 void frmAward::btnRecount_Click() {
-    if (TrimSpaces(txtDateFrom.caption.get()).empty()) txtDateFrom.caption = "20000101";
-    if (TrimSpaces(txtDateTo.caption.get()).empty()) txtDateTo.caption = "20991231";
+    FillEmptyPeriod(txtDateFrom, txtDateTo);
     AwardTotals(ProfileNumber(txtDateFrom.caption.get()), ProfileNumber(txtDateTo.caption.get()),
                 false);
 }

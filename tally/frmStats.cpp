@@ -211,13 +211,12 @@ void frmStats::ReadAndShow() {
     const std::string player(TrimSpaces(txtPlayer.caption.get()));
     if (player.empty()) return;
     const BusyForm busy(*this);
-    if (TrimSpaces(txtDateFrom.caption.get()).empty()) txtDateFrom.caption = "20000101";
-    if (TrimSpaces(txtDateTo.caption.get()).empty()) txtDateTo.caption = "20991231";
+    FillEmptyPeriod(txtDateFrom, txtDateTo);
     double from = ProfileNumber(TrimSpaces(txtDateFrom.caption.get()));
     double to = ProfileNumber(TrimSpaces(txtDateTo.caption.get()));
     if (chkNear.value) {
-        from = 20000101;
-        to = 20991231;
+        from = kFirstDay;
+        to = kLastDay;
     } else if (chkToday.value) {
         from = to = TodayNumber(host());
     }
