@@ -63,6 +63,10 @@ int TodayNumber(Host& host) {
 
 std::string StatsLogPath() { return ProgramPath("STATS.csv").string(); }
 
+void TellNoLog(Host& host, const std::string& title) {
+    host.messageBox(kNoLogMessage, title, MessageIcon::Error);
+}
+
 void PlaceTitle(Label& title, const std::string& player, int width) {
     title.move(120, 120, width, 420);
     title.caption = player;

@@ -37,6 +37,8 @@ int TodayNumber(Host& host);
 
 // STATS.csv in the program folder.
 std::string StatsLogPath();
+// Tells the user that the log cannot be read, as an error.
+void TellNoLog(Host& host, const std::string& title);
 
 // The player's name as a window's title, at its top left.
 void PlaceTitle(Label& title, const std::string& player, int width);

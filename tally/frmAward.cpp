@@ -105,7 +105,7 @@ void frmAward::AwardTotals(double from, double to, bool setDates) {
         const TallyLoad load =
             LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) { host().doEvents(); });
         if (!load.opened) {
-            host().messageBox(kNoLogMessage, root().caption);
+            TellNoLog(host(), root().caption);
         } else {
             totals = SumAwards(load.strPeriodRows, from, to);
         }

@@ -135,7 +135,7 @@ void frmMonth::btnShow_Click() {
         TallyLoad load =
             LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) { host().doEvents(); });
         if (!load.opened) {
-            host().messageBox(kNoLogMessage, root().caption);
+            TellNoLog(host(), root().caption);
         } else {
             chart = ComputePeriodChart(load.strPeriodRows, choice.selection, bStats80Mode, months_);
         }

@@ -238,7 +238,7 @@ void frmStats::LoadStatsRows(const std::string& player, double from, double to) 
         kalv::LoadStatsRows(path, player, from, to, [this](double done) { ShowProgress(done); });
     fraProgress.visible = false;
     if (!load.opened) {
-        host().messageBox(kNoLogMessage, TallyCaption);
+        TellNoLog(host(), TallyCaption);
         return;
     }
     strPeriodRows = std::move(load.strPeriodRows);

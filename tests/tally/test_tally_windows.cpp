@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TallyFixture.h"
+#include "basVersionInfo.h"
 #include "frmAward.h"
 #include "frmHistory.h"
 #include "frmMonth.h"
+#include "frmStats.h"
 #include "frmStatsHelp.h"
 
 namespace kalv::test {
@@ -167,6 +171,30 @@ TEST_F(Windows, AwardTotalsOverAllDaysOrToday) {
     EXPECT_EQ(nobody.txtDateFrom.caption.get(), "99999999");
     EXPECT_EQ(nobody.txtDateTo.caption.get(), "0");
     EXPECT_EQ(count(nobody, "Ton 80"), "0");
+}
+
+// Each window that reads the log tells, as an error, that there is none.
+TEST_F(Windows, AMissingLogIsAnErrorInEachWindowThatReadsIt) {
+    frmStats stats(host, "ALICE");
+    frmMonth month(host, "ALICE", true);
+    frmAward award(host, "ALICE", false);
+    struct Case {
+        std::string title;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {.title = TallyCaption, .read = [&] { stats.ReadAndShow(); }},
+        {.title = "MONTHLY STATISTICS", .read = [&] { month.btnShow_Click(); }},
+        {.title = "AWARDS&FEATS", .read = [&] { award.onActivate(); }},
+    };
+    for (const Case& c : cases) {
+        host.messageBoxes.clear();
+        host.messageIcons.clear();
+        c.read();
+        EXPECT_EQ(host.messageBoxes, (std::vector<std::pair<std::string, std::string>>{
+                                         {"STATS.csv が読み込めません", c.title}}));
+        EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>{MessageIcon::Error}) << c.title;
+    }
 }
 
 TEST_F(Windows, TheHelpTextLineByLine) {
