@@ -42,6 +42,7 @@ void frmAward::Layout() {
     PlaceTitle(lblPlayer, "", 4200);
     chkToday.move(120, 660, 900, 330);
     chkToday.caption = "本日";
+    chkToday.tabStop = true;
     PlacePeriod(txtDateFrom, lblTilde, txtDateTo, 1080, 660);
     btnRecount.move(4140, 600, 1320, 420);
     btnRecount.caption = "再集計";

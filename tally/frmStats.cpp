@@ -74,6 +74,7 @@ void frmStats::Layout() {
     chkToday.move(5760, 120, 840, 330);
     chkToday.caption = "本日";
     chkToday.toolTip = "本日のゲームを集計対象にします";
+    for (CheckBox* check : {&chkNear, &chkToday}) check->tabStop = true;
     lblPeriod.move(6720, 165, 540, 300);
     lblPeriod.caption = "期間";
     PlacePeriod(txtDateFrom, lblTilde, txtDateTo, 7260, 120);

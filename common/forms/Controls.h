@@ -143,6 +143,9 @@ class CheckBox : public Control {
   public:
     CheckBox(Form* form, std::string name, int index = -1);
     Prop<bool> value{this, false};
+    // Tab reaches it and Space ticks it. Off by default: on a board's window every key belongs
+    // to the form (Space is a board button there).
+    Prop<bool> tabStop{this, false};
 };
 
 class OptionButton : public Control {

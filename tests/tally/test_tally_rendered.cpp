@@ -1,5 +1,6 @@
 // The tally tool's windows as the renderer shows them: the chart drawn from its series, the
-// history and help lists, the figures of the main window. Screenshots go to the temp folder.
+// history and help lists, the figures and check boxes of the main window. Screenshots go to
+// the temp folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractBarSeries>
@@ -7,6 +8,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
+#include <QCheckBox>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QTreeWidget>
@@ -120,6 +122,12 @@ class Rendered : public TallyTest {
         QApplication::processEvents();
     }
 
+    // Keys go to the active window.
+    static void Activate(FormWindow& window) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
     static void Save(QWidget& window, const std::string& name) {
         window.grab().save(QString::fromStdString(::testing::TempDir() + "tally-" + name + ".png"));
     }
@@ -204,6 +212,39 @@ TEST_F(Rendered, AwardsAndHelp) {
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(tree->isHeaderHidden());
     EXPECT_EQ(tree->topLevelItemCount(), 74);
+}
+
+// The period's check boxes work from the keyboard like any check box: Tab reaches them from the
+// player box, Space ticks them as a click does.
+TEST_F(Rendered, ThePeriodCheckBoxesWorkFromTheKeyboard) {
+    frmStats stats(host, "ALICE");
+    FormWindow window(stats);
+    Show(window);
+    Activate(window);
+    window.widgetFor(stats.txtPlayer)->setFocus();
+    auto* near = qobject_cast<QCheckBox*>(window.widgetFor(stats.chkNear));
+    auto* today = qobject_cast<QCheckBox*>(window.widgetFor(stats.chkToday));
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(today, nullptr);
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), near);
+    EXPECT_EQ(stats.focus(), &stats.chkNear);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(stats.chkNear.value);
+    EXPECT_TRUE(near->isChecked());
+    EXPECT_FALSE(window.widgetFor(stats.txtDateFrom)->isEnabled()) << "the click handler ran";
+    Save(window, "main-keyboard");
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), today);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(stats.chkToday.value);
+    EXPECT_FALSE(stats.chkNear.value);
+    EXPECT_FALSE(near->isChecked());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_FALSE(stats.chkToday.value);
+    EXPECT_TRUE(window.widgetFor(stats.txtDateFrom)->isEnabled());
 }
 
 }  // namespace
