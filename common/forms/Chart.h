@@ -1,4 +1,5 @@
-// Views of data that the renderer draws from plain values: a bar chart and a list of rows.
+// Views of data that the renderer draws from plain values: a bar chart, a list of rows and a
+// text to read.
 #pragma once
 
 #include <string>
@@ -46,6 +47,13 @@ class ListView : public Control {
     Prop<std::vector<ListColumn>> columns{this};
     Prop<std::vector<std::vector<std::string>>> rows{this};
     Prop<bool> header{this, true};
+};
+
+// A read-only text of many lines, its caption, with scroll bars as needed; the user can select
+// and copy it with the mouse or the keyboard.
+class TextView : public Control {
+  public:
+    TextView(Form* form, std::string name, int index = -1);
 };
 
 }  // namespace kalv

@@ -65,7 +65,8 @@ enum class ControlKind {
     Timer,
     MovieBox,
     Chart,
-    ListView
+    ListView,
+    TextView
 };
 
 enum class Align { Left, Center, Right };

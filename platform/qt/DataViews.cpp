@@ -8,6 +8,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <algorithm>
@@ -211,6 +212,25 @@ void ApplyList(QWidget& widget, const kalv::ListView& list, double pixelsPerTwip
         items << item;
     }
     tree.addTopLevelItems(items);
+}
+
+QTextBrowser* MakeTextViewer(QWidget& parent) {
+    auto* viewer = new QTextBrowser(&parent);
+    viewer->setOpenExternalLinks(true);
+    viewer->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    return viewer;
+}
+
+void ShowPlainText(QTextBrowser& viewer, const QString& text) {
+    viewer.setLineWrapMode(QTextEdit::NoWrap);
+    viewer.setPlainText(text);
+}
+
+void ApplyTextView(QWidget& widget, const kalv::TextView& view) {
+    auto& viewer = static_cast<QTextBrowser&>(widget);
+    const QString text = QString::fromStdString(view.caption);
+    // Setting the same text again would lose the user's selection and place in it.
+    if (viewer.toPlainText() != text) ShowPlainText(viewer, text);
 }
 
 }  // namespace kalv::qt

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -450,9 +451,10 @@ bool ShownInForm(const kalv::Control& control) {
 }
 
 // Widgets that get the keys the form has seen: text boxes to type in, check boxes worked from
-// the keyboard.
+// the keyboard, text viewers to select and copy in.
 bool TakesKeys(const QWidget* w) {
     if (qobject_cast<const QLineEdit*>(w) != nullptr) return true;
+    if (qobject_cast<const QTextBrowser*>(w) != nullptr) return true;
     return qobject_cast<const QCheckBox*>(w) != nullptr && (w->focusPolicy() & Qt::TabFocus) != 0;
 }
 
@@ -641,9 +643,12 @@ void FormWindow::make(Item& item) {
 // widgets, not on the application, so the timers' and the other events pass by without a call.
 void FormWindow::adopt(const Item& item) {
     QWidget& widget = *item.widget;
-    // Only what takes keys of its own takes the focus: text boxes, and check boxes that say so
-    // (apply sets theirs).
-    if (item.control->kind() != kalv::ControlKind::TextBox) widget.setFocusPolicy(Qt::NoFocus);
+    // Only what takes keys of its own takes the focus: text boxes, text viewers, and check boxes
+    // that say so (apply sets theirs).
+    const kalv::ControlKind kind = item.control->kind();
+    if (kind != kalv::ControlKind::TextBox && kind != kalv::ControlKind::TextView) {
+        widget.setFocusPolicy(Qt::NoFocus);
+    }
     widget.setAttribute(Qt::WA_InputMethodEnabled, false);
     if (ClickedByMouseEvents(item.control->kind())) mouseTargets_[&widget] = item.control;
     widget.installEventFilter(this);
@@ -712,6 +717,8 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
             return MakeChartWidget(canvas);
         case kalv::ControlKind::ListView:
             return MakeListWidget(canvas);
+        case kalv::ControlKind::TextView:
+            return MakeTextViewer(canvas);
         case kalv::ControlKind::Timer:
             break;
     }
@@ -909,6 +916,9 @@ void FormWindow::apply(Item& item) {
             break;
         case kalv::ControlKind::ListView:
             ApplyList(w, static_cast<const kalv::ListView&>(c), pixelsPerTwip_);
+            break;
+        case kalv::ControlKind::TextView:
+            ApplyTextView(w, static_cast<const kalv::TextView&>(c));
             break;
         case kalv::ControlKind::MovieBox:
         case kalv::ControlKind::Timer:

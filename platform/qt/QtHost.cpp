@@ -23,6 +23,7 @@
 
 #include "TextCodec.h"
 #include "forms/Form.h"
+#include "qt/DataViews.h"
 #include "qt/InputTime.h"
 #include "qt/MovieWidget.h"
 #include "qt/X11Keyboard.h"
@@ -401,16 +402,14 @@ void QtHost::showDocument(const QString& path) {
     auto* window = new QWidget(activeWindow(), Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QFileInfo(path).fileName());
-    auto* browser = new QTextBrowser(window);
-    browser->setOpenExternalLinks(true);
+    QTextBrowser* browser = MakeTextViewer(*window);
     if (IsHtml(info)) {
         browser->setSource(QUrl::fromLocalFile(path));
     } else {
         // A text file (a game's report) keeps its lines and columns, where HTML would run them
         // into one paragraph.
         browser->setFont(FixedPitchFont());
-        browser->setLineWrapMode(QTextEdit::NoWrap);
-        browser->setPlainText(ReadText(path));
+        ShowPlainText(*browser, ReadText(path));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QWidget::close);

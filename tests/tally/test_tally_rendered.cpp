@@ -1,6 +1,6 @@
 // The tally tool's windows as the renderer shows them: the chart drawn from its series, the
-// history and help lists, the figures and check boxes of the main window. Screenshots go to
-// the temp folder.
+// history list, the help text, the figures and check boxes of the main window. Screenshots go
+// to the temp folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractBarSeries>
@@ -9,8 +9,10 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <QtTest/QTest>
@@ -204,14 +206,22 @@ TEST_F(Rendered, AwardsAndHelp) {
     Save(awards, "awards");
     EXPECT_EQ(award.lblAwardCount[0].caption.get(), "8");
 
+    // The help is one read-only text, selected and copied whole from the keyboard.
     frmStatsHelp help(host);
     FormWindow text(help);
     Show(text);
+    Activate(text);
     Save(text, "help");
-    auto* tree = qobject_cast<QTreeWidget*>(text.widgetFor(help.txtHelp));
-    ASSERT_NE(tree, nullptr);
-    EXPECT_TRUE(tree->isHeaderHidden());
-    EXPECT_EQ(tree->topLevelItemCount(), 74);
+    auto* viewer = qobject_cast<QTextBrowser*>(text.widgetFor(help.txtHelp));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isReadOnly());
+    EXPECT_EQ(viewer->toPlainText().toStdString(), help.txtHelp.caption.get());
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), viewer);
+    QTest::keyClick(&text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), help.txtHelp.caption.get());
 }
 
 // The period's check boxes work from the keyboard like any check box: Tab reaches them from the

@@ -199,13 +199,19 @@ TEST_F(Windows, AMissingLogIsAnErrorInEachWindowThatReadsIt) {
 
 TEST_F(Windows, TheHelpTextLineByLine) {
     frmStatsHelp help(host);
-    const auto& rows = help.txtHelp.rows.get();
-    ASSERT_EQ(rows.size(), 74u);
-    EXPECT_EQ(rows[0][0], rows[51][0]);
-    EXPECT_EQ(rows[45][0], rows[39][0]);
-    EXPECT_EQ(rows[50][0].rfind("  　※ELITE", 0), 0u);
-    EXPECT_EQ(rows[73][0], rows[62][0]);
-    EXPECT_EQ(rows[63][0], "集計対象について");
+    const std::string& text = help.txtHelp.caption.get();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "every line ends with a line break";
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(text.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 74u);
+    EXPECT_EQ(lines[0], lines[51]);
+    EXPECT_EQ(lines[45], lines[39]);
+    EXPECT_EQ(lines[50].rfind("  　※ELITE", 0), 0u);
+    EXPECT_EQ(lines[73], lines[62]);
+    EXPECT_EQ(lines[63], "集計対象について");
     EXPECT_EQ(help.txtHelp.fontName.get(), "MS Gothic");
 }
 
