@@ -36,8 +36,7 @@ class ChartWidget : public QChartView {
     void set(const kalv::Chart& data) {
         if (shown_ && categories_ == data.categories.get() && series_ == data.series.get() &&
             axisMax_ == data.axisMax.get() && axisDecimals_ == data.axisDecimals.get() &&
-            horizontal_ == data.horizontal.get() &&
-            title_ == data.caption.get()) {
+            horizontal_ == data.horizontal.get() && title_ == data.caption.get()) {
             chart()->setFont(font());
             return;
         }

@@ -229,7 +229,8 @@ void PaintMarkAndText(QAbstractButton& w, bool round) {
     p.setFont(w.font());
     const QRect text = w.rect().adjusted(mark + mark / 2 + 2, 0, 0, 0);
     QRect drawn;
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString(w.text()).replace(QStringLiteral("&&"), QStringLiteral("&")), &drawn);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+               QString(w.text()).replace(QStringLiteral("&&"), QStringLiteral("&")), &drawn);
     // A box worked from the keyboard shows where the keyboard is.
     if (w.hasFocus()) {
         p.setPen(QPen(p.pen().color(), 1, Qt::DotLine));
@@ -1145,8 +1146,9 @@ bool FormWindow::handleKey(QKeyEvent& event) {
     return true;
 }
 
-// The form has seen the key first; the focused control that takes keys then gets it too, so a
-// text box can be typed in, a check box ticked with Space, and Tab moves on from either.
+// The form has seen the key first; the focused control that takes keys then gets it too: a text
+// box is typed in, a check box ticked with Space, a text viewer's selection copied, and Tab
+// moves on from a box.
 void FormWindow::passToFocus(const QKeyEvent& event) {
     QWidget* focus = focusWidget();
     if (!TakesKeys(focus) || !focus->isVisible() || !focus->isEnabled() || !ownsKeyTarget(focus)) {

@@ -289,14 +289,13 @@ bool QtHost::postMessage(kalv::WindowHandle window, kalv::WindowMessage message,
 
 void QtHost::beep() { QApplication::beep(); }
 
-void QtHost::messageBox(const std::string& text, const std::string& title,
-                        kalv::MessageIcon icon) {
+void QtHost::messageBox(const std::string& text, const std::string& title, kalv::MessageIcon icon) {
     freshCallback_ = false;
     if (eventDepth_ >= kMaxEventDepth) return;
     const DepthGuard guard(eventDepth_);
     QMessageBox box(icon == kalv::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    QString::fromStdString(title),
-                    QString::fromStdString(text), QMessageBox::Ok, activeWindow());
+                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
+                    activeWindow());
     box.exec();
     syncWindows();
 }

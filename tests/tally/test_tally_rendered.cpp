@@ -65,8 +65,8 @@ std::vector<DrawnBar> BarsTopDown(QChartView& view) {
                 label = text->text().toStdString();
             }
         }
-        bars.push_back({end.y(), {.category = axis->at(k).toStdString(), .value = value,
-                                  .label = label}});
+        bars.push_back(
+            {end.y(), {.category = axis->at(k).toStdString(), .value = value, .label = label}});
     }
     std::sort(bars.begin(), bars.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
