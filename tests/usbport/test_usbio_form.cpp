@@ -190,7 +190,7 @@ TEST_F(UsbPortTest, TheMainWindowIsLookedUpAgainAfter500Ticks) {
 }
 
 TEST_F(UsbPortTest, AnUnpluggedBoardIsRetriedReportedAndResumed) {
-    const std::string unplugged = "no USB-IO board connected (VENDOR_ID 0BFE, PRODUCT_ID 1003)";
+    const std::string unplugged = "no USB-IO board connected (VENDOR_ID 0bfe, PRODUCT_ID 1003)";
     frmUSBIO& w = Start();
     ::testing::internal::CaptureStderr();
     sim.Plug(false);
