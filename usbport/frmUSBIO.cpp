@@ -87,7 +87,15 @@ void frmUSBIO::Form_Activate() {
     tmrCodeScan.enabled = true;
 }
 
-void frmUSBIO::Form_KeyUp(int keyCode) { SetLampCommand(keyCode); }
+// A lamp command that changes the outputs reaches the board at once: the periodic write alone
+// (every tenth tick) would catch the CHG blink, 0.5 s on and 0.5 s off, at the same phase each
+// time, and a hit's lamp not at all. A failed write is left to that periodic write, which
+// recovers the board.
+void frmUSBIO::Form_KeyUp(int keyCode) {
+    const int before = OutputByte();
+    SetLampCommand(keyCode);
+    if (OutputByte() != before) WriteOutputBits();
+}
 
 void frmUSBIO::Form_Unload() {
     bUnloaded = true;

@@ -60,8 +60,6 @@ protected:
         ini = SetValue(ini, "LED_SINGLE", "001");
         ini = SetValue(ini, "LED_CHG", "1");
         ini = SetValue(ini, "LED_DBL", "010");
-        // Fast enough that the outputs show each half second of the blink.
-        ini = SetValue(ini, "INTERVAL", "20");
         std::ofstream(home / "KALVENDO.ini", std::ios::binary) << ini;
         // The shipped map with the board's entries in its USBCODE section.
         std::string keys = ReadFile(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini");
@@ -109,6 +107,21 @@ protected:
             if (lines[i].find(text) != std::string::npos) return true;
         }
         return false;
+    }
+    // How often the lamps went from `lit` to all dark after the first `from` lines.
+    int blinks(std::size_t from, const std::string& lit) const {
+        const std::vector<std::string> lines = outputs();
+        int count = 0;
+        bool on = false;
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].find(lit) != std::string::npos) {
+                on = true;
+            } else if (on && lines[i].find("lamps 000") != std::string::npos) {
+                on = false;
+                ++count;
+            }
+        }
+        return count;
     }
     bool waitForWindow(const std::string& caption, WindowHandle& window) {
         return WaitUntil(
@@ -201,15 +214,18 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     ASSERT_TRUE(waitForOutput(mark, kStartLit)) << kalvendo->err() << ReadFile(portErr);
     ASSERT_TRUE(waitForOutput(mark, "lamps 000"));
 
-    // Each round's third dart makes START blink; PLAYER CHANGE from the board stops it.
+    // Each round's third dart makes START blink, lit and dark every half second: with the
+    // driver's usual scan interval the board sees each change; PLAYER CHANGE from the board
+    // stops it.
     auto round = [&](std::initializer_list<const char*> darts, const char* what) {
         const std::size_t from = outputs().size();
         for (const char* dart : darts) {
             std::this_thread::sleep_for(kThrowPace);
             feed(dart);
         }
-        ASSERT_TRUE(waitForOutput(from, kBlinkLit)) << what;
-        EXPECT_TRUE(waitForOutput(outputs().size(), "lamps 000")) << what << ": dark again";
+        ASSERT_TRUE(WaitUntil([&] { return blinks(from, kBlinkLit) >= 2; }, 6s))
+            << what << ": the blink reaches the board\n"
+            << ReadFile(outputFile);
         std::this_thread::sleep_for(kThrowPace);
         feed("31");
         std::this_thread::sleep_for(kThrowPace);

@@ -71,15 +71,35 @@ TEST_F(UsbPortTest, StartUpRunsTheLampTestThenScansUnderItsCaption) {
     EXPECT_EQ(form->tmrCodeScan.interval.get(), 100);
 }
 
-TEST_F(UsbPortTest, LampCommandsReachTheBoardWithTheTenthTick) {
+TEST_F(UsbPortTest, LampCommandsReachTheBoardAtOnceWhenTheyChangeTheOutputs) {
+    settings.LED[0] = "1";  // LED_CHG
     settings.LED[1] = "1";  // LED_DBL
     frmUSBIO& w = Start();
-    w.Form_KeyUp(50);
-    Ticks(9);
-    EXPECT_TRUE(sim.writes.empty()) << "nothing is written for a lamp command itself";
-    Ticks(1);
-    EXPECT_EQ(sim.writes, (std::vector<int>{14}));
+    // The PLAYER CHANGE blink as the scoring program posts it: lit and dark every half second.
+    // Each change is written when it comes; the write of every tenth tick goes on besides.
+    for (int blink = 0; blink < 3; ++blink) {
+        w.Form_KeyUp(49);
+        Ticks(5);
+        w.Form_KeyUp(48);
+        Ticks(5);
+    }
+    EXPECT_EQ(sim.writes, (std::vector<int>{14, 15, 15, 14, 15, 15, 14, 15, 15}));
 
+    sim.writes.clear();
+    w.Form_KeyUp(50);
+    w.Form_KeyUp(49);
+    EXPECT_EQ(sim.writes, (std::vector<int>{14})) << "a command that changes nothing is not sent";
+
+    // A board that is gone is left to the periodic write, which recovers it.
+    sim.Plug(false);
+    const std::int64_t before = host.nowMs();
+    w.Form_KeyUp(48);
+    EXPECT_EQ(host.nowMs(), before) << "no recovery wait for a lamp command";
+    sim.Plug(true);
+    Ticks(10);
+    EXPECT_EQ(sim.writes.back(), 15) << "all off, after the lamp test of the recovery";
+
+    w.Form_KeyUp(50);
     struct Case {
         int code;
         int byte;
@@ -87,7 +107,7 @@ TEST_F(UsbPortTest, LampCommandsReachTheBoardWithTheTenthTick) {
     const Case cases[] = {
         {.code = 55, .byte = 14}, {.code = 47, .byte = 14}, {.code = 48, .byte = 15},
         {.code = 50, .byte = 14}, {.code = 54, .byte = 15}, {.code = 50, .byte = 14},
-        {.code = 49, .byte = 15},
+        {.code = 54, .byte = 15}, {.code = 49, .byte = 14},
     };
     for (const Case& c : cases) {
         w.Form_KeyUp(c.code);
