@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "ProgramFiles.h"
 #include "ProgramScope.h"
 #include "TempFolder.h"
 #include "basProgramFolder.h"
@@ -109,6 +110,15 @@ TEST_F(UsbSettingsTest, UsbIdsAreHexadecimalHoweverWritten) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "KALVPORT: VENDOR_ID=lsusb in section USBIO of KALVENDO.ini is not a USB id (1 to "
               "ffff, hexadecimal as lsusb prints it); 0bfe is used\n");
+
+    // The shipped settings write the board's ids as lsusb shows them.
+    folder.write("KALVENDO.ini",
+                 ReadFile(std::filesystem::path(KALVENDO_DATA_DIR) / "KALVENDO.ini"));
+    ::testing::internal::CaptureStderr();
+    const BoardLayout shipped = ReadUsbSettings().layout;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(shipped.VENDOR_ID, 0x0BFE);
+    EXPECT_EQ(shipped.PRODUCT_ID, 0x1003);
 }
 
 TEST_F(UsbSettingsTest, LampSettingsBecomeActiveLowPatterns) {
