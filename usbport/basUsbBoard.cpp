@@ -41,16 +41,18 @@ bool UsbBoard::Find() {
             paths_.push_back(device.path);
         }
     }
-    if (paths_.empty()) {
-        return Fail("no USB-IO board connected (VENDOR_ID " + UsbIdText(layout_.VENDOR_ID) +
-                        ", PRODUCT_ID " + UsbIdText(layout_.PRODUCT_ID) + ")",
-                    BoardFault::NotFound);
-    }
-    return true;
+    return !paths_.empty() || NoneFound();
+}
+
+bool UsbBoard::NoneFound() {
+    return Fail("no USB-IO board connected (VENDOR_ID " + UsbIdText(layout_.VENDOR_ID) +
+                    ", PRODUCT_ID " + UsbIdText(layout_.PRODUCT_ID) + ")",
+                BoardFault::NotFound);
 }
 
 bool UsbBoard::SelectDevice(int device) {
     Free();
+    if (DeviceCount() == 0) return NoneFound();
     if (device < 0 || device >= DeviceCount()) {
         return Fail("USB-IO board DEVICE " + std::to_string(device) + " is not connected (" +
                         std::to_string(DeviceCount()) + " found)",

@@ -84,6 +84,7 @@ private:
     std::vector<std::uint8_t> Request(int command, std::uint8_t value) const;
     bool Fail(std::string problem, BoardFault fault = BoardFault::NoAnswer);
     bool NotOpen();
+    bool NoneFound();
 
     HidTransport& transport_;
     BoardLayout layout_;

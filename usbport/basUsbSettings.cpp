@@ -30,7 +30,9 @@ int UsbId(const char* key, int fallback) {
     if (text.empty()) return fallback;
     std::string_view digits = text;
     for (std::string_view prefix : {"0x", "&h"}) {
-        if (digits.size() > 2 && SameIgnoringCase(digits.substr(0, 2), prefix)) digits.remove_prefix(2);
+        if (digits.size() > 2 && SameIgnoringCase(digits.substr(0, 2), prefix)) {
+            digits.remove_prefix(2);
+        }
     }
     if (const int id = HexNumber(digits, 0xFFFF); id >= 1) return id;
     std::cerr << "KALVPORT: " << key << "=" << text

@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
     kalv::qt::AppOptions options;
     options.singleInstanceName = "KALVPORT";
     options.toolWindow = true;
-    options.stayOnTop = settings.DEBUG_MODE;
+    // It shows only for the debug display or a problem the player must see, so on top of the
+    // scoring program (at the bottom right, clear of its middle).
+    options.stayOnTop = true;
     if (sim != nullptr) {
         sim->onOutput = [](int value) { std::cout << kalv::DescribeOutput(value) << std::endl; };
         options.onInputLine = [sim](const std::string& line) {

@@ -13,7 +13,11 @@ namespace {
 using Report = std::vector<std::uint8_t>;
 
 HidDevice Board(const std::string& path, int vendorId = 0x0BFE, int productId = 0x1003) {
-    return {.vendorId = vendorId, .productId = productId, .manufacturer = "", .product = "", .path = path};
+    return {.vendorId = vendorId,
+            .productId = productId,
+            .manufacturer = "",
+            .product = "",
+            .path = path};
 }
 
 // A device that keeps every report sent to it and answers as the test says.
@@ -119,6 +123,9 @@ TEST_F(BoardTest, FindingAndSelectingBoards) {
     EXPECT_EQ(board.Problem(), "no USB-IO board connected (VENDOR_ID 0bfe, PRODUCT_ID 1003)");
     EXPECT_EQ(board.Fault(), BoardFault::NotFound);
     EXPECT_EQ(board.DeviceCount(), 0);
+    EXPECT_FALSE(board.SelectDevice(0));
+    EXPECT_EQ(board.Problem(), "no USB-IO board connected (VENDOR_ID 0bfe, PRODUCT_ID 1003)")
+        << "none found stays the reason";
 
     device.devices.push_back(Board("/dev/hidraw2"));
     device.devices.push_back(Board("/dev/hidraw5"));
