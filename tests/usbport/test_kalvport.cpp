@@ -185,6 +185,30 @@ TEST_F(KalvportTest, TheSimulatedBoardSendsKeysAndShowsLampCommands) {
     EXPECT_FALSE(bus.FindWindowByCaption(PortCaption));
 }
 
+TEST_F(KalvportTest, ListNamesTheDevicesWithoutADisplayOrAProgramFolder) {
+    // No display at all, and a program folder that is not there: a look needs neither.
+    const fs::path none = temp.path() / "none";
+    const std::vector<std::pair<std::string, std::string>> bare = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"},
+        {"KALVENDO_HOME", none.string()}, {"KALVENDO_BUS_DIR", busFolder.string()}};
+    const std::string looksFor =
+        "KALVPORT looks for 0bfe:1003 (VENDOR_ID and PRODUCT_ID in section USBIO of "
+        "KALVENDO.ini): ";
+    for (const char* output : {"simulated", "real"}) fs::create_directories(temp.path() / output);
+
+    const test::RunResult simulated =
+        test::Run(KALVPORT_EXE, {"--list", "--simulate"}, bare, temp.path() / "simulated");
+    EXPECT_EQ(simulated.exitCode, 0) << simulated.err;
+    EXPECT_EQ(simulated.out, "* 0bfe:1003  Kalvendo  simulated USB-IO board  simulated\n" +
+                                 looksFor + "marked *\n");
+
+    // Whatever this machine has: its list ends with what the driver looks for.
+    const test::RunResult real = test::Run(KALVPORT_EXE, {"--list"}, bare, temp.path() / "real");
+    EXPECT_EQ(real.exitCode, 0) << real.err;
+    EXPECT_NE(real.out.find(looksFor), std::string::npos) << real.out;
+    EXPECT_FALSE(fs::exists(none));
+}
+
 TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     // KALVENDO starts the driver from its own folder: a copy of it beside a KALVPORT that runs
     // the real driver on the simulated board.
