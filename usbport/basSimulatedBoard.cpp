@@ -58,7 +58,7 @@ bool SimulatedBoard::Write(const std::vector<std::uint8_t>& report) {
     } else if (command == layout_.CMD_READ_PORT0) {
         ++iContactReads;
         replies_.push_back({report[0], static_cast<std::uint8_t>(input_)});
-        if (!held_) input_ = 0;
+        input_ = held_;
     } else if (command == layout_.CMD_READ_PORT1) {
         replies_.push_back({report[0], static_cast<std::uint8_t>(output_)});
     }
@@ -77,20 +77,11 @@ std::optional<std::vector<std::uint8_t>> SimulatedBoard::Read(int) {
     return reply;
 }
 
-void SimulatedBoard::Press(int value) {
-    input_ = value & 0xFF;
-    held_ = false;
-}
+void SimulatedBoard::Press(int value) { input_ = value & 0xFF; }
 
-void SimulatedBoard::Hold(int value) {
-    input_ = value & 0xFF;
-    held_ = true;
-}
+void SimulatedBoard::Hold(int value) { input_ = held_ = value & 0xFF; }
 
-void SimulatedBoard::Release() {
-    input_ = 0;
-    held_ = false;
-}
+void SimulatedBoard::Release() { input_ = held_ = 0; }
 
 void SimulatedBoard::Plug(bool plugged) {
     plugged_ = plugged;

@@ -310,7 +310,10 @@ void frmUSBIO::tmrCodeScan_Timer() {
     if (TickCount % 10 == 0 && !WriteOutputBits()) RecoverDevice();
     if (bUnloaded) return;
 
-    if (value != 0) {
+    // A contact reported stuck is not a new dart each tick while it stays closed: re-sent, it
+    // would restart the scoring program's quiet time, or press a stuck START again and again.
+    if (value != iStuckValue) iStuckValue = 0;
+    if (value != 0 && iStuckValue == 0) {
         const int keyCode = UsbCodeTable[value];
         if (!hMainWnd) hMainWnd = host().findWindow(MainCaption);
         // A dialog answers at once; nobody waits for the contact to open there.
@@ -337,20 +340,21 @@ void frmUSBIO::tmrCodeScan_Timer() {
         SetClearBit(0);
         WriteOutputBits();
 
-        bool cleared = false;
-        for (int poll = 0; poll <= settings.CLEARWAIT && !cleared; ++poll) {
+        std::uint8_t now = 0;
+        for (int poll = 0; poll <= settings.CLEARWAIT; ++poll) {
             host().wait(10);
-            std::uint8_t now = 0;
+            now = 0;
             if (!board.ReadPort(0, now)) RecoverDevice();
             if (bUnloaded) return;
-            cleared = now == 0;
+            if (now == 0) break;
         }
         SetClearBit(1);
-        if (cleared) {
+        if (now == 0) {
             WriteOutputBits();
         } else {
             if (!WriteOutputBits()) RecoverDevice();
             if (bUnloaded) return;
+            iStuckValue = now;
             if (hMainWnd) PostKey(hMainWnd, Keys().CodeOf(slot::STK), true);
         }
     }

@@ -42,6 +42,8 @@ public:
     int TickCount = 0;
     // What the board last failed with, as shown; empty while it works.
     std::string strProblem;
+    // The input value of a contact reported stuck, until the input reads 0 (or another value).
+    int iStuckValue = 0;
 
     void Form_Activate();
     void Form_KeyUp(int keyCode);

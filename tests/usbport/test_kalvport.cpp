@@ -123,6 +123,7 @@ protected:
         }
         return count;
     }
+    std::unique_ptr<ChildProcess> startKalvendo();
     bool waitForWindow(const std::string& caption, WindowHandle& window) {
         return WaitUntil(
             [&] { return static_cast<bool>(window = bus.FindWindowByCaption(caption)); }, 15s);
@@ -134,6 +135,7 @@ protected:
     fs::path input = temp.path() / "board-in";
     fs::path outputFile = temp.path() / "board-out";
     fs::path driverPid = temp.path() / "driver-pid";
+    fs::path portErr = temp.path() / "board-err";
     int inputFd = -1;
     bus::WindowBus bus{busFolder};
 };
@@ -209,13 +211,12 @@ TEST_F(KalvportTest, ListNamesTheDevicesWithoutADisplayOrAProgramFolder) {
     EXPECT_FALSE(fs::exists(none));
 }
 
-TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
-    // KALVENDO starts the driver from its own folder: a copy of it beside a KALVPORT that runs
-    // the real driver on the simulated board.
+// KALVENDO starts the driver from its own folder: a copy of it beside a KALVPORT that runs the
+// real driver on the simulated board.
+std::unique_ptr<ChildProcess> KalvportTest::startKalvendo() {
     const fs::path bin = temp.path() / "bin";
     fs::create_directories(bin);
     fs::copy_file(KALVENDO_EXE, bin / "KALVENDO");
-    const fs::path portErr = temp.path() / "board-err";
     std::ofstream(bin / "KALVPORT")
         << "#!/bin/sh\necho $$ > '" << driverPid.string() << "'\nexec '" << KALVPORT_EXE
         << "' --simulate < '" << input.string() << "' > '" << outputFile.string() << "' 2> '"
@@ -223,9 +224,12 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     fs::permissions(bin / "KALVPORT", fs::perms::owner_all);
     const fs::path out = temp.path() / "kalvendo";
     fs::create_directories(out);
-    auto kalvendo = std::make_unique<ChildProcess>((bin / "KALVENDO").string(),
-                                                   std::vector<std::string>{}, environment(), out);
+    return std::make_unique<ChildProcess>((bin / "KALVENDO").string(), std::vector<std::string>{},
+                                          environment(), out);
+}
 
+TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
+    auto kalvendo = startKalvendo();
     WindowHandle portWindow;
     WindowHandle main;
     ASSERT_TRUE(waitForWindow(PortCaption, portWindow)) << kalvendo->err() << ReadFile(portErr);
@@ -284,6 +288,43 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     EXPECT_TRUE(WaitUntil(
         [&] { return !outputs().empty() && outputs().back() == "OUT FF lamps 000 busy 0"; }, 5s))
         << ReadFile(portErr);
+}
+
+// A contact that stays closed, with the shipped quiet time: its dart counts, the notice names
+// it, and once the contact is freed and START from the board answers the notice, the round goes
+// on from the board.
+TEST_F(KalvportTest, AHeldContactEndsInTheStuckNoticeAndPlayGoesOn) {
+    std::string ini = ReadFile(home / "KALVENDO.ini");
+    std::ofstream(home / "KALVENDO.ini", std::ios::binary) << SetValue(ini, "SCANTIME", "1500");
+    constexpr auto kQuiet = 1700ms;
+    auto kalvendo = startKalvendo();
+    WindowHandle portWindow;
+    WindowHandle main;
+    ASSERT_TRUE(waitForWindow(PortCaption, portWindow)) << kalvendo->err() << ReadFile(portErr);
+    ASSERT_TRUE(waitForWindow(MainCaption, main)) << kalvendo->err();
+    std::size_t mark = outputs().size();
+    feed("31");
+    ASSERT_TRUE(waitForOutput(mark, kStartLit)) << kalvendo->err() << ReadFile(portErr);
+    ASSERT_TRUE(waitForOutput(mark, "lamps 000"));
+    std::this_thread::sleep_for(kQuiet);
+
+    feed("hold 21");
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(bus.FindWindowByCaption(StuckCaption)); },
+                          5s))
+        << "no stuck-contact notice\n" << kalvendo->err() << ReadFile(portErr);
+    feed("release");
+    std::this_thread::sleep_for(kThrowPace);
+    feed("31");
+    EXPECT_TRUE(WaitUntil([&] { return !bus.FindWindowByCaption(StuckCaption); }, 5s))
+        << "START from the board answers the notice";
+
+    // The held contact was the round's first dart: two more make START blink.
+    mark = outputs().size();
+    for (const char* dart : {"22", "24"}) {
+        std::this_thread::sleep_for(kQuiet);
+        feed(dart);
+    }
+    EXPECT_TRUE(waitForOutput(mark, kBlinkLit)) << ReadFile(outputFile);
 }
 
 }  // namespace

@@ -150,6 +150,20 @@ TEST_F(UsbPortTest, AContactThatStaysClosedSendsTheStuckKeyOnce) {
     EXPECT_EQ(MainKeys(), (std::vector<int>{kT20, kDefaultStuck}));
     EXPECT_EQ(sim.iContactReads - readsBefore, 1 + 4) << "the tick's read and CLEARWAIT + 1 polls";
     EXPECT_EQ(sim.writes, (std::vector<int>{7, 15}));
+
+    // Still closed: no new dart and no new signal, whatever the time.
+    Ticks(30);
+    EXPECT_EQ(MainKeys(), (std::vector<int>{kT20, kDefaultStuck}));
+    // Another contact meanwhile is a dart of its own; the stuck one is reported again after it.
+    sim.Press(0x22);
+    Ticks(1);
+    EXPECT_EQ(MainKeys(), (std::vector<int>{kT20, kDefaultStuck, kT19, kDefaultStuck}));
+    // Freed, the contact is a dart again.
+    sim.Release();
+    Ticks(1);
+    sim.Press(0x21);
+    Ticks(1);
+    EXPECT_EQ(MainKeys(), (std::vector<int>{kT20, kDefaultStuck, kT19, kDefaultStuck, kT20}));
 }
 
 TEST_F(UsbPortTest, AnOpenDialogGetsTheKeyAndNobodyWaitsForTheContact) {
@@ -168,6 +182,7 @@ TEST_F(UsbPortTest, AnOpenDialogGetsTheKeyAndNobodyWaitsForTheContact) {
 
     host.unregisterWindow(NameCaption);
     host.unregisterWindow(StuckCaption);
+    sim.Release();
     sim.Press(0x22);
     Ticks(6);
     EXPECT_EQ(MainKeys(), (std::vector<int>{kT19}));
