@@ -17,7 +17,7 @@ class SimulatedBoard : public HidTransport {
 public:
     explicit SimulatedBoard(BoardLayout layout);
 
-    std::vector<std::string> Enumerate(int vendorId, int productId) override;
+    std::vector<HidDevice> Devices() override;
     bool Open(const std::string& path) override;
     void Close() override;
     bool Write(const std::vector<std::uint8_t>& report) override;

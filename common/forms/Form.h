@@ -37,6 +37,9 @@ class Form {
         bool minMaxButtons = true;
         // The root's left and top (twips) place the window on the screen.
         bool placed = false;
+        // The window keeps to the bottom right of the screen's work area, frame included, at
+        // the form's size as that changes: a notice beside the other windows' middle, not on it.
+        bool bottomRight = false;
     };
     WindowStyle windowStyle;
 

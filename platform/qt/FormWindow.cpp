@@ -570,6 +570,15 @@ void FormWindow::applyWindowStyle() {
 // A placed window (the pad's) takes the form's size and place on the screen; any other window
 // keeps its size and shows the root's area in it.
 void FormWindow::placeWindow() {
+    if (form_.windowStyle.bottomRight) {
+        const QSize design(form_.width(), form_.height());
+        if (design != designSize_) {
+            designSize_ = design;
+            setFixedSize(InitialWindowSize(form_));
+        }
+        keepBottomRight();
+        return;
+    }
     if (!form_.windowStyle.placed) return;
     const QSize design(form_.width(), form_.height());
     if (design != designSize_) {
@@ -1043,14 +1052,31 @@ void FormWindow::fitFrameWhenFramed() {
 
 bool FormWindow::fullScreen() const { return isFullScreen() || screenTaken_; }
 
+// The frame is known once the window manager has put it around the window, so this runs again
+// then. Each place is asked for once a showing: a window manager that puts the window elsewhere
+// (or a user who drags it away) is not fought.
+void FormWindow::keepBottomRight() {
+    if (!form_.windowStyle.bottomRight || fullScreen()) return;
+    const QScreen* s = screen();
+    if (s == nullptr) return;
+    const QRect work = s->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size() + size();
+    const QPoint corner(work.right() + 1 - frame.width(), work.bottom() + 1 - frame.height());
+    if (corner == cornerAsked_) return;
+    cornerAsked_ = corner;
+    if (pos() != corner) move(corner);
+}
+
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     fitFrameWhenFramed();
+    keepBottomRight();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitFrameWhenFramed();
+    keepBottomRight();
     // A window shown at the size it was laid out for (its first showing) is laid out already.
     if (size() == laidOutSize_ && areaRect(form_.root()) == laidOutArea_) return;
     relayout();
@@ -1061,6 +1087,8 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     fitFrameWhenFramed();
+    cornerAsked_ = QPoint(-1, -1);
+    keepBottomRight();
     if (activated_) return;
     activated_ = true;
     QTimer::singleShot(0, this, [this] {

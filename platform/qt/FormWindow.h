@@ -94,6 +94,8 @@ private:
     // Fits the frame once the window manager has put it around the window.
     void fitFrameWhenFramed();
     void placeWindow();
+    // A bottomRight form's window goes to the bottom right of the work area, frame included.
+    void keepBottomRight();
     void syncFocus();
     void createWidgets();
     // Makes the control's widget, and its containers' first.
@@ -145,6 +147,7 @@ private:
     bool activated_ = false;
     QSize designSize_;  // the form's size the window was last made for
     QPoint place_{-1, -1};  // the screen position last applied, for a placed form
+    QPoint cornerAsked_{-1, -1};  // where keepBottomRight last moved the window, this showing
     const kalv::Control* focusShown_ = nullptr;
     QMetaObject::Connection focusWatch_;
     bool unloaded_ = false;

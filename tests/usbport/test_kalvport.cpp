@@ -60,8 +60,6 @@ protected:
         ini = SetValue(ini, "LED_SINGLE", "001");
         ini = SetValue(ini, "LED_CHG", "1");
         ini = SetValue(ini, "LED_DBL", "010");
-        // Fast enough that the outputs show each half second of the blink.
-        ini = SetValue(ini, "INTERVAL", "20");
         std::ofstream(home / "KALVENDO.ini", std::ios::binary) << ini;
         // The shipped map with the board's entries in its USBCODE section.
         std::string keys = ReadFile(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini");
@@ -109,6 +107,21 @@ protected:
             if (lines[i].find(text) != std::string::npos) return true;
         }
         return false;
+    }
+    // How often the lamps went from `lit` to all dark after the first `from` lines.
+    int blinks(std::size_t from, const std::string& lit) const {
+        const std::vector<std::string> lines = outputs();
+        int count = 0;
+        bool on = false;
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].find(lit) != std::string::npos) {
+                on = true;
+            } else if (on && lines[i].find("lamps 000") != std::string::npos) {
+                on = false;
+                ++count;
+            }
+        }
+        return count;
     }
     std::unique_ptr<ChildProcess> startKalvendo();
     bool waitForWindow(const std::string& caption, WindowHandle& window) {
@@ -174,6 +187,30 @@ TEST_F(KalvportTest, TheSimulatedBoardSendsKeysAndShowsLampCommands) {
     EXPECT_FALSE(bus.FindWindowByCaption(PortCaption));
 }
 
+TEST_F(KalvportTest, ListNamesTheDevicesWithoutADisplayOrAProgramFolder) {
+    // No display at all, and a program folder that is not there: a look needs neither.
+    const fs::path none = temp.path() / "none";
+    const std::vector<std::pair<std::string, std::string>> bare = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"},
+        {"KALVENDO_HOME", none.string()}, {"KALVENDO_BUS_DIR", busFolder.string()}};
+    const std::string looksFor =
+        "KALVPORT looks for 0bfe:1003 (VENDOR_ID and PRODUCT_ID in section USBIO of "
+        "KALVENDO.ini): ";
+    for (const char* output : {"simulated", "real"}) fs::create_directories(temp.path() / output);
+
+    const test::RunResult simulated =
+        test::Run(KALVPORT_EXE, {"--list", "--simulate"}, bare, temp.path() / "simulated");
+    EXPECT_EQ(simulated.exitCode, 0) << simulated.err;
+    EXPECT_EQ(simulated.out, "* 0bfe:1003  Kalvendo  simulated USB-IO board  simulated\n" +
+                                 looksFor + "marked *\n");
+
+    // Whatever this machine has: its list ends with what the driver looks for.
+    const test::RunResult real = test::Run(KALVPORT_EXE, {"--list"}, bare, temp.path() / "real");
+    EXPECT_EQ(real.exitCode, 0) << real.err;
+    EXPECT_NE(real.out.find(looksFor), std::string::npos) << real.out;
+    EXPECT_FALSE(fs::exists(none));
+}
+
 // KALVENDO starts the driver from its own folder: a copy of it beside a KALVPORT that runs the
 // real driver on the simulated board.
 std::unique_ptr<ChildProcess> KalvportTest::startKalvendo() {
@@ -205,15 +242,18 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     ASSERT_TRUE(waitForOutput(mark, kStartLit)) << kalvendo->err() << ReadFile(portErr);
     ASSERT_TRUE(waitForOutput(mark, "lamps 000"));
 
-    // Each round's third dart makes START blink; PLAYER CHANGE from the board stops it.
+    // Each round's third dart makes START blink, lit and dark every half second: with the
+    // driver's usual scan interval the board sees each change; PLAYER CHANGE from the board
+    // stops it.
     auto round = [&](std::initializer_list<const char*> darts, const char* what) {
         const std::size_t from = outputs().size();
         for (const char* dart : darts) {
             std::this_thread::sleep_for(kThrowPace);
             feed(dart);
         }
-        ASSERT_TRUE(waitForOutput(from, kBlinkLit)) << what;
-        EXPECT_TRUE(waitForOutput(outputs().size(), "lamps 000")) << what << ": dark again";
+        ASSERT_TRUE(WaitUntil([&] { return blinks(from, kBlinkLit) >= 2; }, 6s))
+            << what << ": the blink reaches the board\n"
+            << ReadFile(outputFile);
         std::this_thread::sleep_for(kThrowPace);
         feed("31");
         std::this_thread::sleep_for(kThrowPace);
