@@ -89,7 +89,8 @@ std::string ProblemNotice(const std::string& problem, BoardFault fault, const Bo
                     "REPORT_SIZE and CMD_ settings in section USBIO of KALVENDO.ini.\n";
             break;
     }
-    return text + "\nThis window goes away as soon as the board answers.";
+    return text + "\nThis window goes away as soon as the board answers. Closing it ends "
+                  "KALVPORT: then play from the keyboard or the input pad.";
 }
 
 }  // namespace
