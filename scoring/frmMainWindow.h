@@ -307,6 +307,8 @@ private:
     bool StartKeyPressed(const char* refusal);
     void PendKey(int keyCode);
     void StuckContact();
+    bool RoboThrowing() const;
+    bool TakesBoardKeys();
     void BeginHit();
     void CountHit(const std::string& code);
     bool InGame() const;

@@ -178,6 +178,12 @@ bool frmMainWindow::StartKeyPressed(const char* refusal) {
 // itself out. The quiet time counts from the key's arrival, so a dart thrown while the last
 // one's sound still holds the board is kept, not taken for chatter.
 void frmMainWindow::PendKey(int keyCode) {
+    // The stuck signal follows its contact's key within the quiet time: it is no chatter, and a
+    // key still waiting in the slot is the stuck contact's own.
+    if (InGame() && IsStuckSignal(keyCode) && !Keys().IsStartKey(PendingKey)) {
+        PendingKey = static_cast<std::int16_t>(keyCode);
+        return;
+    }
     if (PendingKey != 0) return;
     const std::int64_t arrived = host().inputTimeMs();
     const bool quiet = arrived - LastKeyTime > settings.SCANTIME;
@@ -219,28 +225,26 @@ void frmMainWindow::tmrKeyScan_Timer() {
         // board waits there for the next tick.
         const int key = PendingKey;
         PendingKey = 0;
-        // A stuck contact is handled once: judging it again would forget which segment was stuck.
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            if (InputKeyState(key, 0, false) || IsStuckSignal(key)) break;
+        if (!IsStuckSignal(key)) {
+            for (int attempt = 0; attempt < 6 && !InputKeyState(key, 0, false); ++attempt) {
+            }
+            lblMessage.caption = "READY";
+        } else if (RoboThrowing() || !TakesBoardKeys()) {
+            // A stuck contact is reported once, so the signal waits until the board is free.
+            PendingKey = static_cast<std::int16_t>(key);
+        } else {
+            InputKeyState(key, 0, false);
         }
-        lblMessage.caption = "READY";
     }
     tmrKeyScan.enabled = true;
 }
 
 bool frmMainWindow::InputKeyState(int keyCode, int /*shift*/, bool isRobo) {
     lblDebug.caption = "KeyCode:" + std::to_string(keyCode);
-    if ((g.bRoboTurn || g.bRobo2Turn) && !isRobo) return false;
+    if (RoboThrowing() && !isRobo) return false;
     const KeyCodeMap& keys = Keys();
     if (keys.IsStartKey(keyCode)) return StartKeyPressed("LOCK5");
-    if (g.bBusy && !isRobo) {
-        lblMessage.caption = "BUSY2";
-        return false;
-    }
-    if (!btnStart.enabled && !isRobo) {
-        lblMessage.caption = "BUSY3";
-        return false;
-    }
+    if (!isRobo && !TakesBoardKeys()) return false;
     BeginHit();
 
     std::string code;
@@ -259,6 +263,21 @@ bool frmMainWindow::InputKeyState(int keyCode, int /*shift*/, bool isRobo) {
     }
     StuckContact();
     return false;
+}
+
+bool frmMainWindow::RoboThrowing() const { return g.bRoboTurn || g.bRobo2Turn; }
+
+// Whether the board's keys count now; the status line says why not.
+bool frmMainWindow::TakesBoardKeys() {
+    if (g.bBusy) {
+        lblMessage.caption = "BUSY2";
+        return false;
+    }
+    if (!btnStart.enabled) {
+        lblMessage.caption = "BUSY3";
+        return false;
+    }
+    return true;
 }
 
 void frmMainWindow::BeginHit() {

@@ -63,6 +63,10 @@ int TodayNumber(Host& host) {
 
 std::string StatsLogPath() { return ProgramPath("STATS.csv").string(); }
 
+void TellNoLog(Host& host, const std::string& title) {
+    host.messageBox(kNoLogMessage, title, MessageIcon::Error);
+}
+
 void PlaceTitle(Label& title, const std::string& player, int width) {
     title.move(120, 120, width, 420);
     title.caption = player;
@@ -76,6 +80,11 @@ void PlacePeriod(TextBox& from, Label& tilde, TextBox& to, int left, int top) {
     tilde.caption = "～";
     to.move(left + 1620, top, 1260, 330);
     for (TextBox* box : {&from, &to}) box->maxLength = 8;
+}
+
+void FillEmptyPeriod(TextBox& from, TextBox& to) {
+    if (TrimSpaces(from.caption.get()).empty()) from.caption = std::to_string(kFirstDay);
+    if (TrimSpaces(to.caption.get()).empty()) to.caption = std::to_string(kLastDay);
 }
 
 BusyForm::BusyForm(Form& form) : form_(form) {

@@ -13,10 +13,15 @@ namespace kalv {
 inline constexpr Color kTallyGray = 8355711;
 inline constexpr const char* kNoLogMessage = "STATS.csv が読み込めません";
 
-// Section SCORE of the settings file.
+// The widest period, YYYYMMDD: what empty date boxes read as, and where a first start opens,
+// so that its first look holds every game of the log.
+inline constexpr int kFirstDay = 20000101;
+inline constexpr int kLastDay = 20991231;
+
+// Section SCORE of the settings file; a key that is missing or empty keeps its default.
 struct TallySettings {
-    std::string DATE_FROM = "20040101";
-    std::string DATE_TO = "20061231";
+    std::string DATE_FROM = std::to_string(kFirstDay);
+    std::string DATE_TO = std::to_string(kLastDay);
     bool DATE_NEAR = false;
     bool DATE_TODAY = false;
 };
@@ -32,12 +37,16 @@ int TodayNumber(Host& host);
 
 // STATS.csv in the program folder.
 std::string StatsLogPath();
+// Tells the user that the log cannot be read, as an error.
+void TellNoLog(Host& host, const std::string& title);
 
 // The player's name as a window's title, at its top left.
 void PlaceTitle(Label& title, const std::string& player, int width);
 
 // A date range's two boxes (YYYYMMDD) with "～" between them, from (left, top).
 void PlacePeriod(TextBox& from, Label& tilde, TextBox& to, int left, int top);
+// Empty date boxes get the widest period's ends.
+void FillEmptyPeriod(TextBox& from, TextBox& to);
 
 // The form disabled under the hourglass while it works, and back afterwards.
 class BusyForm {

@@ -42,6 +42,7 @@ void frmAward::Layout() {
     PlaceTitle(lblPlayer, "", 4200);
     chkToday.move(120, 660, 900, 330);
     chkToday.caption = "本日";
+    chkToday.tabStop = true;
     PlacePeriod(txtDateFrom, lblTilde, txtDateTo, 1080, 660);
     btnRecount.move(4140, 600, 1320, 420);
     btnRecount.caption = "再集計";
@@ -93,8 +94,7 @@ void frmAward::Form_Activate() {
 void frmAward::chkToday_Click() { ShowToday(); }
 
 void frmAward::btnRecount_Click() {
-    if (TrimSpaces(txtDateFrom.caption.get()).empty()) txtDateFrom.caption = "20000101";
-    if (TrimSpaces(txtDateTo.caption.get()).empty()) txtDateTo.caption = "20991231";
+    FillEmptyPeriod(txtDateFrom, txtDateTo);
     AwardTotals(ProfileNumber(txtDateFrom.caption.get()), ProfileNumber(txtDateTo.caption.get()),
                 false);
 }
@@ -106,7 +106,7 @@ void frmAward::AwardTotals(double from, double to, bool setDates) {
         const TallyLoad load =
             LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) { host().doEvents(); });
         if (!load.opened) {
-            host().messageBox(kNoLogMessage, root().caption);
+            TellNoLog(host(), root().caption);
         } else {
             totals = SumAwards(load.strPeriodRows, from, to);
         }

@@ -74,6 +74,7 @@ frmMonth::frmMonth(Host& host, std::string player, bool stats80)
                                    .values = std::vector<double>(kChartMonths + 1, 0.0),
                                    .labels = std::vector<std::string>(kChartMonths + 1)}};
     chtMonth.axisMax = kZeroOneChoice.fullScale;
+    chtMonth.axisDecimals = kZeroOneChoice.decimals;
 
     optGameKind[0].onClick = [this] { optGameKind_Click(0); };
     optGameKind[1].onClick = [this] { optGameKind_Click(1); };
@@ -134,7 +135,7 @@ void frmMonth::btnShow_Click() {
         TallyLoad load =
             LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) { host().doEvents(); });
         if (!load.opened) {
-            host().messageBox(kNoLogMessage, root().caption);
+            TellNoLog(host(), root().caption);
         } else {
             chart = ComputePeriodChart(load.strPeriodRows, choice.selection, bStats80Mode, months_);
         }
@@ -146,6 +147,7 @@ void frmMonth::btnShow_Click() {
     }
     chtMonth.series = {series};
     chtMonth.axisMax = choice.fullScale;
+    chtMonth.axisDecimals = choice.decimals;
     strHistoryRows = std::move(chart.history);
     btnHistory.enabled = true;
 }

@@ -74,6 +74,7 @@ void frmStats::Layout() {
     chkToday.move(5760, 120, 840, 330);
     chkToday.caption = "本日";
     chkToday.toolTip = "本日のゲームを集計対象にします";
+    for (CheckBox* check : {&chkNear, &chkToday}) check->tabStop = true;
     lblPeriod.move(6720, 165, 540, 300);
     lblPeriod.caption = "期間";
     PlacePeriod(txtDateFrom, lblTilde, txtDateTo, 7260, 120);
@@ -211,13 +212,12 @@ void frmStats::ReadAndShow() {
     const std::string player(TrimSpaces(txtPlayer.caption.get()));
     if (player.empty()) return;
     const BusyForm busy(*this);
-    if (TrimSpaces(txtDateFrom.caption.get()).empty()) txtDateFrom.caption = "20000101";
-    if (TrimSpaces(txtDateTo.caption.get()).empty()) txtDateTo.caption = "20991231";
+    FillEmptyPeriod(txtDateFrom, txtDateTo);
     double from = ProfileNumber(TrimSpaces(txtDateFrom.caption.get()));
     double to = ProfileNumber(TrimSpaces(txtDateTo.caption.get()));
     if (chkNear.value) {
-        from = 20000101;
-        to = 20991231;
+        from = kFirstDay;
+        to = kLastDay;
     } else if (chkToday.value) {
         from = to = TodayNumber(host());
     }
@@ -239,7 +239,7 @@ void frmStats::LoadStatsRows(const std::string& player, double from, double to) 
         kalv::LoadStatsRows(path, player, from, to, [this](double done) { ShowProgress(done); });
     fraProgress.visible = false;
     if (!load.opened) {
-        host().messageBox(kNoLogMessage, TallyCaption);
+        TellNoLog(host(), TallyCaption);
         return;
     }
     strPeriodRows = std::move(load.strPeriodRows);

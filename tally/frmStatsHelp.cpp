@@ -104,11 +104,9 @@ frmStatsHelp::frmStatsHelp(Host& host) : Form(host, "frmStatsHelp", kWidth, kHei
     root().backColor = colors::ButtonFace;
     txtHelp.move(120, 120, 11760, 7560);
     txtHelp.fontName = "MS Gothic";
-    txtHelp.header = false;
-    txtHelp.columns = {ListColumn{.title = "", .width = 22000, .align = Align::Left}};
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : StatsHelpLines()) rows.push_back({line});
-    txtHelp.rows = rows;
+    std::string text;
+    for (const std::string& line : StatsHelpLines()) text += line + "\n";
+    txtHelp.caption = text;
     btnClose.move(10500, 7800, 1380, 420);
     btnClose.caption = "CLOSE";
     btnClose.onClick = [this] { Close(); };

@@ -18,8 +18,8 @@ class frmStatsHelp : public Form {
 
     explicit frmStatsHelp(Host& host);
 
-    // The text, one line a row, in a fixed-pitch font.
-    ListView txtHelp{this, "txtHelp"};
+    // The lines, each ended by a line break, in a fixed-pitch font.
+    TextView txtHelp{this, "txtHelp"};
     Button btnClose{this, "btnClose"};
 };
 

@@ -1,7 +1,5 @@
 #include "basSimulatedBoard.h"
 
-#include <cctype>
-
 #include "basIniFileAPI.h"
 #include "basUsbSettings.h"
 
@@ -11,26 +9,17 @@ namespace {
 
 constexpr const char* kPath = "simulated";
 
-// One or two hexadecimal digits, as the USBCODE keys are written; -1 for anything else.
-int HexValue(std::string_view text) {
-    if (text.empty() || text.size() > 2) return -1;
-    int value = 0;
-    for (char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
-        value = value * 16 + (std::isdigit(static_cast<unsigned char>(c))
-                                  ? c - '0'
-                                  : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
-    }
-    return value;
-}
-
 }  // namespace
 
 SimulatedBoard::SimulatedBoard(BoardLayout layout) : layout_(layout) {}
 
-std::vector<std::string> SimulatedBoard::Enumerate(int vendorId, int productId) {
-    if (!plugged_ || vendorId != layout_.VENDOR_ID || productId != layout_.PRODUCT_ID) return {};
-    return {kPath};
+std::vector<HidDevice> SimulatedBoard::Devices() {
+    if (!plugged_) return {};
+    return {{.vendorId = layout_.VENDOR_ID,
+             .productId = layout_.PRODUCT_ID,
+             .manufacturer = "Kalvendo",
+             .product = "simulated USB-IO board",
+             .path = kPath}};
 }
 
 bool SimulatedBoard::Open(const std::string& path) {
@@ -69,7 +58,7 @@ bool SimulatedBoard::Write(const std::vector<std::uint8_t>& report) {
     } else if (command == layout_.CMD_READ_PORT0) {
         ++iContactReads;
         replies_.push_back({report[0], static_cast<std::uint8_t>(input_)});
-        if (!held_) input_ = 0;
+        input_ = held_;
     } else if (command == layout_.CMD_READ_PORT1) {
         replies_.push_back({report[0], static_cast<std::uint8_t>(output_)});
     }
@@ -88,20 +77,11 @@ std::optional<std::vector<std::uint8_t>> SimulatedBoard::Read(int) {
     return reply;
 }
 
-void SimulatedBoard::Press(int value) {
-    input_ = value & 0xFF;
-    held_ = false;
-}
+void SimulatedBoard::Press(int value) { input_ = value & 0xFF; }
 
-void SimulatedBoard::Hold(int value) {
-    input_ = value & 0xFF;
-    held_ = true;
-}
+void SimulatedBoard::Hold(int value) { input_ = held_ = value & 0xFF; }
 
-void SimulatedBoard::Release() {
-    input_ = 0;
-    held_ = false;
-}
+void SimulatedBoard::Release() { input_ = held_ = 0; }
 
 void SimulatedBoard::Plug(bool plugged) {
     plugged_ = plugged;
@@ -116,7 +96,7 @@ std::string SimulatedBoard::Feed(const std::string& line) {
     }
     if (text == "release") text = "0";
     const bool hold = text.rfind("hold ", 0) == 0;
-    const int value = HexValue(TrimSpaces(hold ? std::string_view(text).substr(5) : text));
+    const int value = HexNumber(TrimSpaces(hold ? std::string_view(text).substr(5) : text), 0xFF);
     if (value < 0) {
         return "not understood: \"" + line +
                "\" (a value 1 to FF, \"hold\" and a value, \"release\", \"unplug\", \"plug\")";

@@ -17,14 +17,14 @@ class SimulatedBoard : public HidTransport {
 public:
     explicit SimulatedBoard(BoardLayout layout);
 
-    std::vector<std::string> Enumerate(int vendorId, int productId) override;
+    std::vector<HidDevice> Devices() override;
     bool Open(const std::string& path) override;
     void Close() override;
     bool Write(const std::vector<std::uint8_t>& report) override;
     std::optional<std::vector<std::uint8_t>> Read(int timeoutMs) override;
     std::string Problem() const override { return problem_; }
 
-    // A dart: the contact reads closed once, then open again.
+    // A dart: the contact reads closed once, then open again (or the held contact again).
     void Press(int value);
     // A contact that stays closed until Release().
     void Hold(int value);
@@ -52,7 +52,8 @@ private:
     bool plugged_ = true;
     bool open_ = false;
     int input_ = 0;
-    bool held_ = false;
+    // The value of a contact that stays closed; 0: none.
+    int held_ = 0;
     int output_ = 0xFF;
     std::deque<std::vector<std::uint8_t>> replies_;
     std::string problem_;

@@ -1,6 +1,7 @@
 #include "basUsbBoard.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace kalv {
 
@@ -11,19 +12,20 @@ constexpr int kReplyMs = 100;
 // Unrelated reports a board may send before its answer.
 constexpr int kMaxSkippedReports = 8;
 
-std::string Hex4(int id) {
+}  // namespace
+
+std::string UsbIdText(int id) {
     char text[8];
-    std::snprintf(text, sizeof text, "%04X", id & 0xFFFF);
+    std::snprintf(text, sizeof text, "%04x", id & 0xFFFF);
     return text;
 }
-
-}  // namespace
 
 UsbBoard::UsbBoard(HidTransport& transport, BoardLayout layout)
     : transport_(transport), layout_(layout) {}
 
-bool UsbBoard::Fail(std::string problem) {
+bool UsbBoard::Fail(std::string problem, BoardFault fault) {
     problem_ = std::move(problem);
+    fault_ = fault;
     return false;
 }
 
@@ -33,25 +35,35 @@ bool UsbBoard::NotOpen() {
 }
 
 bool UsbBoard::Find() {
-    paths_ = transport_.Enumerate(layout_.VENDOR_ID, layout_.PRODUCT_ID);
-    if (paths_.empty()) {
-        return Fail("no USB-IO board connected (VENDOR_ID " + Hex4(layout_.VENDOR_ID) +
-                    ", PRODUCT_ID " + Hex4(layout_.PRODUCT_ID) + ")");
+    paths_.clear();
+    for (const HidDevice& device : transport_.Devices()) {
+        if (device.vendorId == layout_.VENDOR_ID && device.productId == layout_.PRODUCT_ID) {
+            paths_.push_back(device.path);
+        }
     }
-    return true;
+    return !paths_.empty() || NoneFound();
+}
+
+bool UsbBoard::NoneFound() {
+    return Fail("no USB-IO board connected (VENDOR_ID " + UsbIdText(layout_.VENDOR_ID) +
+                    ", PRODUCT_ID " + UsbIdText(layout_.PRODUCT_ID) + ")",
+                BoardFault::NotFound);
 }
 
 bool UsbBoard::SelectDevice(int device) {
     Free();
+    if (DeviceCount() == 0) return NoneFound();
     if (device < 0 || device >= DeviceCount()) {
         return Fail("USB-IO board DEVICE " + std::to_string(device) + " is not connected (" +
-                    std::to_string(DeviceCount()) + " found)");
+                        std::to_string(DeviceCount()) + " found)",
+                    BoardFault::NotFound);
     }
     if (!transport_.Open(paths_[static_cast<std::size_t>(device)])) {
-        return Fail(transport_.Problem());
+        return Fail(transport_.Problem(), BoardFault::NotOpened);
     }
     open_ = true;
     problem_.clear();
+    fault_ = BoardFault::None;
     return true;
 }
 
@@ -100,6 +112,25 @@ bool UsbBoard::WritePort(int port, std::uint8_t value) {
 void UsbBoard::Free() {
     if (open_) transport_.Close();
     open_ = false;
+}
+
+void ListHidDevices(HidTransport& transport, const BoardLayout& layout, std::ostream& out) {
+    const std::vector<HidDevice> devices = transport.Devices();
+    if (devices.empty()) out << "no HID devices found\n";
+    auto text = [](const std::string& name) { return name.empty() ? std::string("-") : name; };
+    bool present = false;
+    for (const HidDevice& device : devices) {
+        const bool board =
+            device.vendorId == layout.VENDOR_ID && device.productId == layout.PRODUCT_ID;
+        present = present || board;
+        out << (board ? "* " : "  ") << UsbIdText(device.vendorId) << ':'
+            << UsbIdText(device.productId) << "  " << text(device.manufacturer) << "  "
+            << text(device.product) << "  " << device.path << '\n';
+    }
+    out << "KALVPORT looks for " << UsbIdText(layout.VENDOR_ID) << ':'
+        << UsbIdText(layout.PRODUCT_ID)
+        << " (VENDOR_ID and PRODUCT_ID in section USBIO of KALVENDO.ini): "
+        << (present ? "marked *" : "not present") << '\n';
 }
 
 }  // namespace kalv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,21 @@ struct BoardLayout {
     int CMD_WRITE_PORT1 = 2;
 };
 
+// A HID device as the system lists it.
+struct HidDevice {
+    int vendorId = 0;
+    int productId = 0;
+    std::string manufacturer;
+    std::string product;
+    std::string path;
+};
+
 // How HID reports reach a device: hidapi for a real board, a simulation for tests and trials.
 class HidTransport {
 public:
     virtual ~HidTransport() = default;
-    // The devices with these ids, in a stable order.
-    virtual std::vector<std::string> Enumerate(int vendorId, int productId) = 0;
+    // Every HID device present, in a stable order.
+    virtual std::vector<HidDevice> Devices() = 0;
     // False, with Problem() telling why, when the device cannot be opened.
     virtual bool Open(const std::string& path) = 0;
     virtual void Close() = 0;
@@ -39,6 +49,14 @@ public:
     // device is gone.
     virtual std::optional<std::vector<std::uint8_t>> Read(int timeoutMs) = 0;
     virtual std::string Problem() const = 0;
+};
+
+// What kind of failure the last one was, so the window can name its cure.
+enum class BoardFault {
+    None,
+    NotFound,   // no device with the ids, or fewer than DEVICE asks for
+    NotOpened,  // found, but opening it failed (most often: not permitted to this user)
+    NoAnswer,   // a request or its answer failed
 };
 
 class UsbBoard {
@@ -59,18 +77,27 @@ public:
 
     // Why the last call failed, for the window and stderr.
     const std::string& Problem() const { return problem_; }
+    BoardFault Fault() const { return fault_; }
     const BoardLayout& Layout() const { return layout_; }
 
 private:
     std::vector<std::uint8_t> Request(int command, std::uint8_t value) const;
-    bool Fail(std::string problem);
+    bool Fail(std::string problem, BoardFault fault = BoardFault::NoAnswer);
     bool NotOpen();
+    bool NoneFound();
 
     HidTransport& transport_;
     BoardLayout layout_;
     std::vector<std::string> paths_;
     bool open_ = false;
     std::string problem_;
+    BoardFault fault_ = BoardFault::None;
 };
+
+// The id as lsusb and udev write it: four lower-case hexadecimal digits ("0bfe").
+std::string UsbIdText(int id);
+// KALVPORT --list: every HID device on a line of its own, ids as "0bfe:1003", then maker,
+// product and path; the board with the layout's ids is marked.
+void ListHidDevices(HidTransport& transport, const BoardLayout& layout, std::ostream& out);
 
 }  // namespace kalv

@@ -1,7 +1,9 @@
 #include "basUsbSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <iostream>
 
 #include "basIniFileAPI.h"
 
@@ -21,6 +23,25 @@ int Within(const char* key, int lo, int hi, int fallback) {
     return n >= lo && n <= hi ? n : fallback;
 }
 
+// A USB id is hexadecimal however it is written: bare as lsusb and udev print it ("0bfe"), or
+// after 0x or &H. Anything but an id from 1 to FFFF gives the default, and says so.
+int UsbId(const char* key, int fallback) {
+    const std::string text = ReadProfileValue("USBIO", key);
+    if (text.empty()) return fallback;
+    std::string_view digits = text;
+    for (std::string_view prefix : {"0x", "&h"}) {
+        if (digits.size() > 2 && SameIgnoringCase(digits.substr(0, 2), prefix)) {
+            digits.remove_prefix(2);
+        }
+    }
+    if (const int id = HexNumber(digits, 0xFFFF); id >= 1) return id;
+    std::cerr << "KALVPORT: " << key << "=" << text
+              << " in section USBIO of KALVENDO.ini is not a USB id (1 to ffff, hexadecimal as "
+                 "lsusb prints it); "
+              << UsbIdText(fallback) << " is used" << std::endl;
+    return fallback;
+}
+
 }  // namespace
 
 UsbSettings ReadUsbSettings() {
@@ -37,8 +58,8 @@ UsbSettings ReadUsbSettings() {
 
     const BoardLayout defaults;
     BoardLayout& l = s.layout;
-    l.VENDOR_ID = Within("VENDOR_ID", 1, 0xFFFF, defaults.VENDOR_ID);
-    l.PRODUCT_ID = Within("PRODUCT_ID", 1, 0xFFFF, defaults.PRODUCT_ID);
+    l.VENDOR_ID = UsbId("VENDOR_ID", defaults.VENDOR_ID);
+    l.PRODUCT_ID = UsbId("PRODUCT_ID", defaults.PRODUCT_ID);
     l.REPORT_SIZE = Within("REPORT_SIZE", 2, 64, defaults.REPORT_SIZE);
     l.CMD_READ_PORT0 = Within("CMD_READ_PORT0", 1, 255, defaults.CMD_READ_PORT0);
     l.CMD_READ_PORT1 = Within("CMD_READ_PORT1", 1, 255, defaults.CMD_READ_PORT1);
@@ -57,6 +78,18 @@ UsbCodeMap LoadUsbCodeTable() {
         }
     }
     return table;
+}
+
+int HexNumber(std::string_view text, int max) {
+    if (text.empty()) return -1;
+    int value = 0;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::isxdigit(u)) return -1;
+        value = value * 16 + (std::isdigit(u) ? c - '0' : std::tolower(u) - 'a' + 10);
+        if (value > max) return -1;
+    }
+    return value;
 }
 
 std::string UsbCodeKey(int value) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "basUsbBoard.h"
 
@@ -30,6 +31,8 @@ UsbSettings ReadUsbSettings();
 // and stay 0; so does a missing or unreadable entry.
 using UsbCodeMap = std::array<std::int16_t, 256>;
 UsbCodeMap LoadUsbCodeTable();
+// The whole text as a hexadecimal number of at most max; -1 for anything else.
+int HexNumber(std::string_view text, int max);
 // An input value as the USBCODE keys write it: two upper-case hexadecimal digits ("2F").
 std::string UsbCodeKey(int value);
 

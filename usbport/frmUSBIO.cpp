@@ -1,6 +1,9 @@
 #include "frmUSBIO.h"
 
+#include <algorithm>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "basKeyStateAPI.h"
 #include "basLampCommand.h"
@@ -16,6 +19,80 @@ constexpr const char* kIdleText = "PORT INITIALIZE";
 // found.
 constexpr int kLookupTicks = 500;
 
+// The problem's text: its margin, and what a line and a character of it take at most, so the
+// window is made large enough to hold it.
+constexpr int kTextMargin = 150;
+constexpr double kTextPoints = 10;
+constexpr int kLineTwips = 240;
+constexpr int kCharTwips = 105;
+
+// Pieces of the text between the separator, the empty ones too.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t end; (end = text.find(separator)) != std::string_view::npos;) {
+        pieces.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+
+// Lines the text takes, wrapped between words as the label wraps it.
+int WrappedLines(std::string_view text, int perLine) {
+    int lines = 0;
+    for (std::string_view paragraph : Split(text, '\n')) {
+        ++lines;
+        int column = 0;
+        for (std::string_view word : Split(paragraph, ' ')) {
+            // UTF-8: a character for each byte that does not continue one.
+            const auto length = static_cast<int>(
+                std::count_if(word.begin(), word.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+            if (column > 0 && column + 1 + length > perLine) {
+                ++lines;
+                column = 0;
+            }
+            column += (column > 0 ? 1 : 0) + length;
+            // A word longer than a line is broken.
+            for (; column > perLine; column -= perLine) ++lines;
+        }
+    }
+    return lines;
+}
+
+// What the person at the board reads while it does not work: the problem and its cure.
+std::string ProblemNotice(const std::string& problem, BoardFault fault, const BoardLayout& ids) {
+    std::string text = "Darts on the board do not count: KALVPORT cannot use the USB-IO board.\n";
+    text += "Problem: " + problem + ".\n\n";
+    switch (fault) {
+        case BoardFault::NotFound:
+            text += "KALVPORT looks for a USB device with VENDOR_ID " + UsbIdText(ids.VENDOR_ID) +
+                    " and PRODUCT_ID " + UsbIdText(ids.PRODUCT_ID) +
+                    " (section USBIO of KALVENDO.ini). Check the board's USB cable. To see the "
+                    "ids of the devices present, run \"KALVPORT --list\" or \"lsusb\" in a "
+                    "terminal; a board with other ids needs them in KALVENDO.ini and in the udev "
+                    "rule 60-kalvport.rules.\n";
+            break;
+        case BoardFault::NotOpened:
+            text +=
+                "The board is there, but this user may not open it. Install the udev rule "
+                "60-kalvport.rules that comes with KALVPORT (in the folder usbport of its "
+                "sources):\n"
+                "    sudo cp 60-kalvport.rules /etc/udev/rules.d/\n"
+                "    sudo udevadm control --reload\n"
+                "then unplug the board and plug it in again. The rule is for the user logged in "
+                "at the desk; for a service or an ssh login, write GROUP=\"plugdev\", "
+                "MODE=\"0660\" in the rule instead and add the user to the group plugdev.\n";
+            break;
+        case BoardFault::NoAnswer:
+        case BoardFault::None:
+            text += "Check the board's USB cable. A board that never answers may want other "
+                    "REPORT_SIZE and CMD_ settings in section USBIO of KALVENDO.ini.\n";
+            break;
+    }
+    return text + "\nThis window goes away as soon as the board answers. Closing it ends "
+                  "KALVPORT: then play from the keyboard or the input pad.";
+}
+
 }  // namespace
 
 frmUSBIO::frmUSBIO(Host& host, UsbSettings s, UsbBoard& usbBoard)
@@ -23,6 +100,9 @@ frmUSBIO::frmUSBIO(Host& host, UsbSettings s, UsbBoard& usbBoard)
       settings(std::move(s)),
       board(usbBoard) {
     root().caption = kStartCaption;
+    // Out of the way of the scoring program and its notices, and never taking its keyboard.
+    windowStyle.bottomRight = true;
+    windowStyle.takesFocus = false;
     Layout();
     onActivate = [this] { Form_Activate(); };
     onKeyUp = [this](int keyCode, int) { Form_KeyUp(keyCode); };
@@ -39,11 +119,8 @@ frmUSBIO::frmUSBIO(Host& host, UsbSettings s, UsbBoard& usbBoard)
 void frmUSBIO::Layout() {
     root().backColor = colors::ButtonFace;
     lblCounter.caption = kIdleText;
-    lblCounter.alignment = Align::Center;
-    lblCounter.move(0, 0, kWidth, settings.DEBUG_MODE ? 3 * kStripHeight : kStripHeight);
     for (int i = 0; i <= 3; ++i) {
         Label& box = lblGetData[i];
-        box.move(90 + i * 720, 1260, 660, 375);
         box.backColor = colors::White;
         box.alignment = Align::Center;
         box.fontSize = 12;
@@ -51,11 +128,38 @@ void frmUSBIO::Layout() {
     for (int n = 0; n <= 2; ++n) {
         lblBit[n].caption = "bit" + std::to_string(n);
         lblBit[n].alignment = Align::Center;
-        lblBit[n].move(300 + n * 840, 1680, 720, 255);
         Command1[n].caption = "1";
-        Command1[n].move(300 + n * 840, 1935, 720, 255);
     }
+    Arrange();
     ShowDebugControls(false);
+}
+
+// The strip (three strips in debug mode), or the problem with its cure, and the debug display
+// below; the window takes their size.
+void frmUSBIO::Arrange() {
+    const bool problem = !strProblem.empty();
+    const int width = problem ? kProblemWidth : kWidth;
+    int textHeight = settings.DEBUG_MODE ? 3 * kStripHeight : kStripHeight;
+    if (problem) {
+        const int perLine = (width - 2 * kTextMargin) / kCharTwips;
+        textHeight = WrappedLines(lblCounter.caption.get(), perLine) * kLineTwips + 2 * kTextMargin;
+        lblCounter.move(kTextMargin, kTextMargin, width - 2 * kTextMargin,
+                        textHeight - 2 * kTextMargin);
+    } else {
+        lblCounter.move(0, 0, width, textHeight);
+    }
+    lblCounter.alignment = problem ? Align::Left : Align::Center;
+    lblCounter.fontSize = problem ? kTextPoints : 9.0;
+
+    const int left = (width - kWidth) / 2;
+    const int top = textHeight + 135;
+    for (int i = 0; i <= 3; ++i) lblGetData[i].move(left + 90 + i * 720, top, 660, 375);
+    for (int n = 0; n <= 2; ++n) {
+        lblBit[n].move(left + 300 + n * 840, top + 420, 720, 255);
+        Command1[n].move(left + 300 + n * 840, top + 675, 720, 255);
+    }
+    root().width = width;
+    root().height = settings.DEBUG_MODE ? top + 960 : textHeight;
 }
 
 void frmUSBIO::ShowDebugControls(bool shown) {
@@ -73,12 +177,10 @@ bool frmUSBIO::Events() {
 
 void frmUSBIO::Form_Activate() {
     if (!Events()) return;
-    if (settings.DEBUG_MODE) {
-        ShowDebugControls(true);
-    } else {
-        root().visible = false;
-    }
+    if (settings.DEBUG_MODE) ShowDebugControls(true);
     if (!board.SelectDevice(settings.DEVICE) && strProblem.empty()) ShowProblem(board.Problem());
+    // Hidden but for the debug display or a problem the player must see.
+    root().visible = settings.DEBUG_MODE || !strProblem.empty();
     host().wait(100);
     LampStartSequence();
     if (!Events()) return;
@@ -87,7 +189,15 @@ void frmUSBIO::Form_Activate() {
     tmrCodeScan.enabled = true;
 }
 
-void frmUSBIO::Form_KeyUp(int keyCode) { SetLampCommand(keyCode); }
+// A lamp command that changes the outputs reaches the board at once: the periodic write alone
+// (every tenth tick) would catch the CHG blink, 0.5 s on and 0.5 s off, at the same phase each
+// time, and a hit's lamp not at all. A failed write is left to that periodic write, which
+// recovers the board.
+void frmUSBIO::Form_KeyUp(int keyCode) {
+    const int before = OutputByte();
+    SetLampCommand(keyCode);
+    if (OutputByte() != before) WriteOutputBits();
+}
 
 void frmUSBIO::Form_Unload() {
     bUnloaded = true;
@@ -156,7 +266,12 @@ void frmUSBIO::RecoverDevice() {
 void frmUSBIO::ShowProblem(const std::string& problem) {
     if (problem == strProblem) return;
     strProblem = problem;
-    lblCounter.caption = problem.empty() ? kIdleText : problem;
+    lblCounter.caption =
+        problem.empty() ? kIdleText : ProblemNotice(problem, board.Fault(), board.Layout());
+    Arrange();
+    // The player sees the problem where they look; once the board answers, the window hides
+    // again.
+    root().visible = settings.DEBUG_MODE || !problem.empty();
     std::cerr << "KALVPORT: " << (problem.empty() ? "USB-IO board ready" : problem) << std::endl;
 }
 
@@ -196,7 +311,10 @@ void frmUSBIO::tmrCodeScan_Timer() {
     if (TickCount % 10 == 0 && !WriteOutputBits()) RecoverDevice();
     if (bUnloaded) return;
 
-    if (value != 0) {
+    // A contact reported stuck is not a new dart each tick while it stays closed: re-sent, it
+    // would restart the scoring program's quiet time, or press a stuck START again and again.
+    if (value != iStuckValue) iStuckValue = 0;
+    if (value != 0 && iStuckValue == 0) {
         const int keyCode = UsbCodeTable[value];
         if (!hMainWnd) hMainWnd = host().findWindow(MainCaption);
         // A dialog answers at once; nobody waits for the contact to open there.
@@ -223,20 +341,21 @@ void frmUSBIO::tmrCodeScan_Timer() {
         SetClearBit(0);
         WriteOutputBits();
 
-        bool cleared = false;
-        for (int poll = 0; poll <= settings.CLEARWAIT && !cleared; ++poll) {
+        std::uint8_t now = 0;
+        for (int poll = 0; poll <= settings.CLEARWAIT; ++poll) {
             host().wait(10);
-            std::uint8_t now = 0;
+            now = 0;
             if (!board.ReadPort(0, now)) RecoverDevice();
             if (bUnloaded) return;
-            cleared = now == 0;
+            if (now == 0) break;
         }
         SetClearBit(1);
-        if (cleared) {
+        if (now == 0) {
             WriteOutputBits();
         } else {
             if (!WriteOutputBits()) RecoverDevice();
             if (bUnloaded) return;
+            iStuckValue = now;
             if (hMainWnd) PostKey(hMainWnd, Keys().CodeOf(slot::STK), true);
         }
     }

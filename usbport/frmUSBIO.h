@@ -1,6 +1,7 @@
 // The USB driver's window: it polls the board's contacts, posts each hit's key to the scoring
 // program (or to its open dialog), and lights the board's lamps on the lamp commands posted to
-// it. Hidden unless DEBUG_MODE shows the port values and output buttons.
+// it. Hidden unless DEBUG_MODE shows the port values and output buttons, or the board does not
+// work: then it says why and what to do, at the bottom right of the screen.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@ public:
     static constexpr int kWidth = 2995;
     static constexpr int kStripHeight = 375;
     static constexpr int kDebugHeight = 2220;
+    static constexpr int kProblemWidth = 7200;
 
     // Start-up: the tables are loaded and the board is looked for.
     frmUSBIO(Host& host, UsbSettings settings, UsbBoard& board);
@@ -40,6 +42,8 @@ public:
     int TickCount = 0;
     // What the board last failed with, as shown; empty while it works.
     std::string strProblem;
+    // The input value of a contact reported stuck, until the input reads 0 (or another value).
+    int iStuckValue = 0;
 
     void Form_Activate();
     void Form_KeyUp(int keyCode);
@@ -55,6 +59,7 @@ public:
 
 private:
     void Layout();
+    void Arrange();
     void ShowDebugControls(bool shown);
     // A key to a window, as the board's controller would send it; false when the window is gone.
     bool PostKey(WindowHandle window, int keyCode, bool eventsFirst);

@@ -12,4 +12,9 @@ ListView::ListView(Form* form, std::string name, int index)
     backColor = colors::White;
 }
 
+TextView::TextView(Form* form, std::string name, int index)
+    : Control(form, ControlKind::TextView, std::move(name), index) {
+    backColor = colors::White;
+}
+
 }  // namespace kalv

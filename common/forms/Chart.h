@@ -1,4 +1,5 @@
-// Views of data that the renderer draws from plain values: a bar chart and a list of rows.
+// Views of data that the renderer draws from plain values: a bar chart, a list of rows and a
+// text to read.
 #pragma once
 
 #include <string>
@@ -26,6 +27,8 @@ class Chart : public Control {
     Prop<std::vector<ChartSeries>> series{this};
     // The value at the far end of the value axis.
     Prop<double> axisMax{this, 1.0};
+    // Decimals of the value axis' figures, as many as the bars' own labels show.
+    Prop<int> axisDecimals{this, 0};
     // Bars run from left to right, the first category at the top.
     Prop<bool> horizontal{this, true};
 };
@@ -44,6 +47,13 @@ class ListView : public Control {
     Prop<std::vector<ListColumn>> columns{this};
     Prop<std::vector<std::vector<std::string>>> rows{this};
     Prop<bool> header{this, true};
+};
+
+// A read-only text of many lines, its caption, with scroll bars as needed; the user can select
+// and copy it with the mouse or the keyboard.
+class TextView : public Control {
+  public:
+    TextView(Form* form, std::string name, int index = -1);
 };
 
 }  // namespace kalv

@@ -65,7 +65,8 @@ enum class ControlKind {
     Timer,
     MovieBox,
     Chart,
-    ListView
+    ListView,
+    TextView
 };
 
 enum class Align { Left, Center, Right };
@@ -143,6 +144,9 @@ class CheckBox : public Control {
   public:
     CheckBox(Form* form, std::string name, int index = -1);
     Prop<bool> value{this, false};
+    // Tab reaches it and Space ticks it. Off by default: on a board's window every key belongs
+    // to the form (Space is a board button there).
+    Prop<bool> tabStop{this, false};
 };
 
 class OptionButton : public Control {

@@ -38,9 +38,12 @@ class Form {
         // False: no title bar and no frame; the window closes by its own controls.
         bool titleBar = true;
         // Wherever the desktop puts it, or in a corner of the screen's work area with its
-        // frame, at a fixed size, and back in that corner whenever its size changes.
+        // frame, at a fixed size, and back in that corner whenever it shows or its size changes.
         enum class Corner { None, BottomLeft, TopRight };
         Corner corner = Corner::None;
+        // The same in the bottom-right corner: a notice beside the other windows' middle, not on
+        // it.
+        bool bottomRight = false;
     };
     WindowStyle windowStyle;
 

@@ -41,6 +41,8 @@ enum class WindowMessage { KeyDown, KeyUp, Close, LeftDoubleClick, Activate };
 
 enum class LockKey { NumLock, ScrollLock };
 
+enum class MessageIcon { None, Error };
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -72,7 +74,8 @@ public:
 
     virtual void beep() = 0;
     // A modal notice with one OK button.
-    virtual void messageBox(const std::string& text, const std::string& title) = 0;
+    virtual void messageBox(const std::string& text, const std::string& title,
+                            MessageIcon icon = MessageIcon::None) = 0;
 
     // Shows a form as a modal window; returns once the form is closed (by itself or by the
     // user closing its window). Other windows' timers and posted messages go on meanwhile.

@@ -51,16 +51,21 @@ void HidapiTransport::Fail(const char* what) {
     problem_ = std::string(what) + " " + path_ + (reason.empty() ? "" : ": " + reason);
 }
 
-std::vector<std::string> HidapiTransport::Enumerate(int vendorId, int productId) {
-    std::vector<std::string> paths;
-    hid_device_info* list = hid_enumerate(static_cast<unsigned short>(vendorId),
-                                          static_cast<unsigned short>(productId));
+std::vector<HidDevice> HidapiTransport::Devices() {
+    std::vector<HidDevice> devices;
+    hid_device_info* list = hid_enumerate(0, 0);
     for (const hid_device_info* d = list; d != nullptr; d = d->next) {
-        if (d->path != nullptr) paths.emplace_back(d->path);
+        if (d->path == nullptr) continue;
+        devices.push_back({.vendorId = d->vendor_id,
+                           .productId = d->product_id,
+                           .manufacturer = Utf8(d->manufacturer_string),
+                           .product = Utf8(d->product_string),
+                           .path = d->path});
     }
     hid_free_enumeration(list);
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    std::sort(devices.begin(), devices.end(),
+              [](const HidDevice& a, const HidDevice& b) { return a.path < b.path; });
+    return devices;
 }
 
 bool HidapiTransport::Open(const std::string& path) {

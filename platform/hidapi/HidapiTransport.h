@@ -19,7 +19,7 @@ public:
     HidapiTransport(const HidapiTransport&) = delete;
     HidapiTransport& operator=(const HidapiTransport&) = delete;
 
-    std::vector<std::string> Enumerate(int vendorId, int productId) override;
+    std::vector<HidDevice> Devices() override;
     bool Open(const std::string& path) override;
     void Close() override;
     bool Write(const std::vector<std::uint8_t>& report) override;

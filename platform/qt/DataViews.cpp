@@ -8,8 +8,10 @@
 #include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -33,8 +35,8 @@ class ChartWidget : public QChartView {
 
     void set(const kalv::Chart& data) {
         if (shown_ && categories_ == data.categories.get() && series_ == data.series.get() &&
-            axisMax_ == data.axisMax.get() && horizontal_ == data.horizontal.get() &&
-            title_ == data.caption.get()) {
+            axisMax_ == data.axisMax.get() && axisDecimals_ == data.axisDecimals.get() &&
+            horizontal_ == data.horizontal.get() && title_ == data.caption.get()) {
             chart()->setFont(font());
             return;
         }
@@ -42,6 +44,7 @@ class ChartWidget : public QChartView {
         categories_ = data.categories;
         series_ = data.series;
         axisMax_ = data.axisMax;
+        axisDecimals_ = data.axisDecimals;
         horizontal_ = data.horizontal;
         title_ = data.caption;
         rebuild();
@@ -66,9 +69,13 @@ class ChartWidget : public QChartView {
         QAbstractBarSeries* series =
             horizontal_ ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
                         : static_cast<QAbstractBarSeries*>(new QBarSeries);
+        const std::size_t count = categories_.size();
         for (const kalv::ChartSeries& s : series_) {
             auto* set = new QBarSet(QString::fromStdString(s.name));
-            for (double v : s.values) *set << v;
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t i = formIndex(k);
+                *set << (i < s.values.size() ? s.values[i] : 0.0);
+            }
             set->setColor(ToColor(s.color));
             set->setBorderColor(ToColor(s.color));
             series->append(set);
@@ -78,27 +85,33 @@ class ChartWidget : public QChartView {
         seriesShown_ = series;
 
         auto* categories = new QBarCategoryAxis;
-        for (const std::string& name : categories_)
-            categories->append(QString::fromStdString(name));
+        for (std::size_t k = 0; k < count; ++k) {
+            categories->append(QString::fromStdString(categories_[formIndex(k)]));
+        }
         auto* values = new QValueAxis;
         values->setRange(0, axisMax_ > 0 ? axisMax_ : 1.0);
-        values->setLabelFormat(QStringLiteral("%g"));
-        // The first category reads first: at the top of horizontal bars.
-        categories->setReverse(horizontal_);
+        values->setLabelFormat(QStringLiteral("%.%1f").arg(std::max(axisDecimals_, 0)));
         c.addAxis(categories, horizontal_ ? Qt::AlignLeft : Qt::AlignBottom);
         c.addAxis(values, horizontal_ ? Qt::AlignBottom : Qt::AlignLeft);
         series->attachAxis(categories);
         series->attachAxis(values);
 
         for (const kalv::ChartSeries& s : series_) {
-            for (std::size_t i = 0; i < s.labels.size() && i < s.values.size(); ++i) {
+            for (std::size_t i = 0; i < s.labels.size() && i < s.values.size() && i < count; ++i) {
                 if (s.labels[i].empty() || s.values[i] <= 0) continue;
                 auto text = std::make_unique<QGraphicsSimpleTextItem>(
                     QString::fromStdString(s.labels[i]).trimmed(), &c);
-                texts_.push_back({std::move(text), s.values[i], static_cast<int>(i)});
+                texts_.push_back({std::move(text), s.values[i], static_cast<int>(formIndex(i))});
             }
         }
         placeTexts();
+    }
+
+    // Qt lays horizontal bars out from the bottom up, whatever the axis' reverse flag says: the
+    // form's categories go in last first, so its first reads at the top. The mapping works both
+    // ways (a Qt index to the form's and back).
+    std::size_t formIndex(std::size_t k) const {
+        return horizontal_ ? categories_.size() - 1 - k : k;
     }
 
     // Each text stands a little beyond the end of its bar.
@@ -122,13 +135,14 @@ class ChartWidget : public QChartView {
     struct Text {
         std::unique_ptr<QGraphicsSimpleTextItem> item;
         double value;
-        int index;
+        int index;  // the bar's place in Qt's order
     };
 
     bool shown_ = false;
     std::vector<std::string> categories_;
     std::vector<kalv::ChartSeries> series_;
     double axisMax_ = 1.0;
+    int axisDecimals_ = 0;
     bool horizontal_ = true;
     std::string title_;
     QAbstractBarSeries* seriesShown_ = nullptr;
@@ -197,6 +211,25 @@ void ApplyList(QWidget& widget, const kalv::ListView& list, double pixelsPerTwip
         items << item;
     }
     tree.addTopLevelItems(items);
+}
+
+QTextBrowser* MakeTextViewer(QWidget& parent) {
+    auto* viewer = new QTextBrowser(&parent);
+    viewer->setOpenExternalLinks(true);
+    viewer->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    return viewer;
+}
+
+void ShowPlainText(QTextBrowser& viewer, const QString& text) {
+    viewer.setLineWrapMode(QTextEdit::NoWrap);
+    viewer.setPlainText(text);
+}
+
+void ApplyTextView(QWidget& widget, const kalv::TextView& view) {
+    auto& viewer = static_cast<QTextBrowser&>(widget);
+    const QString text = QString::fromStdString(view.caption);
+    // Setting the same text again would lose the user's selection and place in it.
+    if (viewer.toPlainText() != text) ShowPlainText(viewer, text);
 }
 
 }  // namespace kalv::qt

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -227,7 +228,15 @@ void PaintMarkAndText(QAbstractButton& w, bool round) {
                                QPalette::WindowText));
     p.setFont(w.font());
     const QRect text = w.rect().adjusted(mark + mark / 2 + 2, 0, 0, 0);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString(w.text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    QRect drawn;
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+               QString(w.text()).replace(QStringLiteral("&&"), QStringLiteral("&")), &drawn);
+    // A box worked from the keyboard shows where the keyboard is.
+    if (w.hasFocus()) {
+        p.setPen(QPen(p.pen().color(), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(drawn.adjusted(-2, 0, 1, -1));
+    }
 }
 
 class CheckWidget : public QCheckBox {
@@ -442,6 +451,14 @@ bool ShownInForm(const kalv::Control& control) {
     return true;
 }
 
+// Widgets that get the keys the form has seen: text boxes to type in, check boxes worked from
+// the keyboard, text viewers to select and copy in.
+bool TakesKeys(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) != nullptr) return true;
+    if (qobject_cast<const QTextBrowser*>(w) != nullptr) return true;
+    return qobject_cast<const QCheckBox*>(w) != nullptr && (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
 // Buttons, check boxes and lists report their own clicks; these are clicked by mouse events.
 bool ClickedByMouseEvents(kalv::ControlKind kind) {
     return kind == kalv::ControlKind::Label || kind == kalv::ControlKind::Frame ||
@@ -505,9 +522,9 @@ FormWindow::FormWindow(kalv::Form& form, QWidget* parent)
     rescale();
     for (Item& item : items_) apply(item);
     syncedRevision_ = form_.revision();
-    // A text box the user clicks into has the focus in the form too.
+    // A control the user clicks into or reaches with Tab has the focus in the form too.
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (qobject_cast<QLineEdit*>(now) == nullptr) return;
+        if (!TakesKeys(now)) return;
         for (const Item& item : items_) {
             if (item.widget != now || form_.focus() == item.control) continue;
             focusShown_ = item.control;
@@ -554,7 +571,8 @@ void FormWindow::applyWindowStyle() {
 }
 
 bool FormWindow::inCorner() const {
-    return form_.windowStyle.corner != kalv::Form::WindowStyle::Corner::None;
+    const kalv::Form::WindowStyle& style = form_.windowStyle;
+    return style.corner != kalv::Form::WindowStyle::Corner::None || style.bottomRight;
 }
 
 // A window in a corner takes the form's size whenever the form changes it; any other window keeps
@@ -568,7 +586,8 @@ void FormWindow::followDesignSize() {
 
 // The frame is known only once the window manager has put it around the shown window (never
 // without a window manager): the window goes to its corner when shown, again once framed, and
-// whenever its size changes. A window the user has moved since stays where it was put.
+// whenever its size changes. A window manager that puts it elsewhere, or a user who drags it
+// away, is not fought.
 void FormWindow::keepInCorner() {
     if (!inCorner() || !isVisible() || fullScreen()) return;
     const QScreen* s = screen();
@@ -581,7 +600,9 @@ void FormWindow::keepInCorner() {
     cornerSize_ = size();
     const QRect work = s->availableGeometry();
     QRect placed(QPoint(), frame.size());
-    if (form_.windowStyle.corner == kalv::Form::WindowStyle::Corner::TopRight) {
+    if (form_.windowStyle.bottomRight) {
+        placed.moveBottomRight(work.bottomRight());
+    } else if (form_.windowStyle.corner == kalv::Form::WindowStyle::Corner::TopRight) {
         placed.moveTopRight(work.topRight());
     } else {
         placed.moveBottomLeft(work.bottomLeft());
@@ -593,10 +614,10 @@ void FormWindow::syncFocus() {
     if (form_.focus() == focusShown_) return;
     focusShown_ = form_.focus();
     QWidget* widget = focusShown_ != nullptr ? widgetFor(*focusShown_) : nullptr;
-    if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+    if (TakesKeys(widget)) {
         widget->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* typing = focusWidget(); qobject_cast<QLineEdit*>(typing) != nullptr) {
-        // Typing goes into no box while the form's focus is elsewhere.
+    } else if (QWidget* typing = focusWidget(); TakesKeys(typing)) {
+        // Keys go to no control while the form's focus is elsewhere.
         typing->clearFocus();
     }
 }
@@ -648,8 +669,12 @@ void FormWindow::make(Item& item) {
 // widgets, not on the application, so the timers' and the other events pass by without a call.
 void FormWindow::adopt(const Item& item) {
     QWidget& widget = *item.widget;
-    // Only a text box takes the focus, so typing can reach it.
-    if (item.control->kind() != kalv::ControlKind::TextBox) widget.setFocusPolicy(Qt::NoFocus);
+    // Only what takes keys of its own takes the focus: text boxes, text viewers, and check boxes
+    // that say so (apply sets theirs).
+    const kalv::ControlKind kind = item.control->kind();
+    if (kind != kalv::ControlKind::TextBox && kind != kalv::ControlKind::TextView) {
+        widget.setFocusPolicy(Qt::NoFocus);
+    }
     widget.setAttribute(Qt::WA_InputMethodEnabled, false);
     if (ClickedByMouseEvents(item.control->kind())) mouseTargets_[&widget] = item.control;
     widget.installEventFilter(this);
@@ -718,6 +743,8 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
             return MakeChartWidget(canvas);
         case kalv::ControlKind::ListView:
             return MakeListWidget(canvas);
+        case kalv::ControlKind::TextView:
+            return MakeTextViewer(canvas);
         case kalv::ControlKind::Timer:
             break;
     }
@@ -876,6 +903,8 @@ void FormWindow::apply(Item& item) {
             auto& check = static_cast<QCheckBox&>(w);
             check.setText(ButtonText(c.caption));
             check.setChecked(static_cast<const kalv::CheckBox&>(c).value);
+            check.setFocusPolicy(static_cast<const kalv::CheckBox&>(c).tabStop ? Qt::StrongFocus
+                                                                               : Qt::NoFocus);
             break;
         }
         case kalv::ControlKind::OptionButton: {
@@ -913,6 +942,9 @@ void FormWindow::apply(Item& item) {
             break;
         case kalv::ControlKind::ListView:
             ApplyList(w, static_cast<const kalv::ListView&>(c), pixelsPerTwip_);
+            break;
+        case kalv::ControlKind::TextView:
+            ApplyTextView(w, static_cast<const kalv::TextView&>(c));
             break;
         case kalv::ControlKind::MovieBox:
         case kalv::ControlKind::Timer:
@@ -1057,6 +1089,7 @@ void FormWindow::showEvent(QShowEvent* event) {
     const kalv::Form::WindowStyle& style = form_.windowStyle;
     if (!style.minMaxButtons && !style.inTaskbar) X11MarkAsToolbar(winId());
     fitFrameWhenFramed();
+    cornerBorder_ = QMargins(-1, -1, -1, -1);
     keepInCorner();
     if (activated_) return;
     activated_ = true;
@@ -1107,8 +1140,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            // The copy passed to a text box, and its way up when the text box leaves it.
-            if (passingToTextBox_) return false;
+            // The copy passed to the focused control, and its way up when the control leaves it.
+            if (passingToFocus_) return false;
             if (ownsKeyTarget(watched)) return handleKey(static_cast<QKeyEvent&>(*event));
             break;
         case QEvent::MouseMove:
@@ -1148,19 +1181,22 @@ bool FormWindow::handleKey(QKeyEvent& event) {
         sync();
     }
     const int code = VirtualKey(event.key(), event.modifiers());
-    if (!form_.isBoardKey || !form_.isBoardKey(code)) passToTextBox(event);
+    if (!form_.isBoardKey || !form_.isBoardKey(code)) passToFocus(event);
     return true;
 }
 
-// The form has seen the key first; a focused text box then gets it too, so it can be typed in.
-void FormWindow::passToTextBox(const QKeyEvent& event) {
+// The form has seen the key first; the focused control that takes keys then gets it too: a text
+// box is typed in, a check box ticked with Space, a text viewer's selection copied, and Tab
+// moves on from a box.
+void FormWindow::passToFocus(const QKeyEvent& event) {
     QWidget* focus = focusWidget();
-    auto* edit = qobject_cast<QLineEdit*>(focus);
-    if (edit == nullptr || !edit->isVisible() || !edit->isEnabled() || !ownsKeyTarget(edit)) return;
+    if (!TakesKeys(focus) || !focus->isVisible() || !focus->isEnabled() || !ownsKeyTarget(focus)) {
+        return;
+    }
     const std::unique_ptr<QKeyEvent> copy(event.clone());
-    passingToTextBox_ = true;
-    QCoreApplication::sendEvent(edit, copy.get());
-    passingToTextBox_ = false;
+    passingToFocus_ = true;
+    QCoreApplication::sendEvent(focus, copy.get());
+    passingToFocus_ = false;
 }
 
 namespace {

@@ -116,7 +116,7 @@ private:
     QRect areaRect(const kalv::Control& root) const;
     bool ownsKeyTarget(const QObject* watched) const;
     bool handleKey(QKeyEvent& event);
-    void passToTextBox(const QKeyEvent& event);
+    void passToFocus(const QKeyEvent& event);
     bool handleMouse(kalv::Control& control, QWidget& widget, QEvent& event);
     bool pictureMouse(kalv::PictureBox& box, QWidget& widget, QMouseEvent& mouse);
     void click(kalv::Control& control);
@@ -145,7 +145,7 @@ private:
     std::unordered_set<int> keysDown_;
     // Keys from the bus whose key-down went to a message box: their key-up goes there too.
     std::unordered_set<int> boxKeys_;
-    bool passingToTextBox_ = false;
+    bool passingToFocus_ = false;
     bool syncScheduled_ = false;
     bool activated_ = false;
     QSize designSize_;  // the form's size the window was last made for

@@ -117,7 +117,9 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
                               Qt::WindowCloseButtonHint |
                               (options.stayOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
         window.setFixedSize(InitialWindowSize(*form));
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // A window kept at the bottom right places itself.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen != nullptr && !form->windowStyle.bottomRight) {
             QRect frame(QPoint(), window.size());
             frame.moveCenter(screen->availableGeometry().center());
             window.move(frame.topLeft());

@@ -18,7 +18,8 @@ struct AppOptions {
     // The caption of the running copy's window, which such a second copy brings to the front.
     std::string runningCaption;
     // A small window of its own kind: fixed size, no minimise or maximise button, not in the
-    // task bar, centred on the screen; above every other window with stayOnTop.
+    // task bar, centred on the screen (or where its form keeps it); above every other window
+    // with stayOnTop.
     bool toolWindow = false;
     bool stayOnTop = false;
     // The program plays sounds and movies: their layer loads as soon as the window has painted.

@@ -23,6 +23,7 @@
 
 #include "TextCodec.h"
 #include "forms/Form.h"
+#include "qt/DataViews.h"
 #include "qt/InputTime.h"
 #include "qt/MovieWidget.h"
 #include "qt/X11Keyboard.h"
@@ -288,12 +289,13 @@ bool QtHost::postMessage(kalv::WindowHandle window, kalv::WindowMessage message,
 
 void QtHost::beep() { QApplication::beep(); }
 
-void QtHost::messageBox(const std::string& text, const std::string& title) {
+void QtHost::messageBox(const std::string& text, const std::string& title, kalv::MessageIcon icon) {
     freshCallback_ = false;
     if (eventDepth_ >= kMaxEventDepth) return;
     const DepthGuard guard(eventDepth_);
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
-                    QString::fromStdString(text), QMessageBox::Ok, activeWindow());
+    QMessageBox box(icon == kalv::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
+                    activeWindow());
     box.exec();
     syncWindows();
 }
@@ -399,16 +401,14 @@ void QtHost::showDocument(const QString& path) {
     auto* window = new QWidget(activeWindow(), Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QFileInfo(path).fileName());
-    auto* browser = new QTextBrowser(window);
-    browser->setOpenExternalLinks(true);
+    QTextBrowser* browser = MakeTextViewer(*window);
     if (IsHtml(info)) {
         browser->setSource(QUrl::fromLocalFile(path));
     } else {
         // A text file (a game's report) keeps its lines and columns, where HTML would run them
         // into one paragraph.
         browser->setFont(FixedPitchFont());
-        browser->setLineWrapMode(QTextEdit::NoWrap);
-        browser->setPlainText(ReadText(path));
+        ShowPlainText(*browser, ReadText(path));
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QWidget::close);

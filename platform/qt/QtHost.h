@@ -52,7 +52,8 @@ class QtHost : public kalv::Host {
                      int lParam) override;
     void beep() override;
     // Past kMaxEventDepth it is not shown.
-    void messageBox(const std::string& text, const std::string& title) override;
+    void messageBox(const std::string& text, const std::string& title,
+                    kalv::MessageIcon icon = kalv::MessageIcon::None) override;
     // An application-modal window over the active window, on the bus while it is up, torn down
     // when the form closes. Past kMaxEventDepth it is not shown and the form keeps its answer.
     bool showModal(kalv::Form& form) override;

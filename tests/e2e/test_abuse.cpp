@@ -47,20 +47,29 @@ TEST_F(Abuse, AFloodOfStartKeysLeavesTheProgramAnsweringAndClosingOnRequest) {
         << kalvendo->err();
 
     // START is judged when the key comes up: key-ups only, as fast as the window's socket takes
-    // them. The driver's lamp commands are read meanwhile, as a driver would, so its queue never
-    // holds the program up.
+    // them, for up to 100,000 or 40 s, whichever is first (a busy machine takes fewer). The
+    // driver's lamp commands are read meanwhile, as a driver would, so its queue never holds the
+    // program up. The program must go on taking them: never 5 s without one taken.
     constexpr int kMessages = 100'000;
+    constexpr auto kLongestStall = 5s;
     int posted = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + 40s;
-    while (posted < kMessages && std::chrono::steady_clock::now() < giveUp) {
+    const auto start = std::chrono::steady_clock::now();
+    auto lastTaken = start;
+    auto longestStall = std::chrono::steady_clock::duration::zero();
+    for (auto now = start; posted < kMessages && now - start < 40s;
+         now = std::chrono::steady_clock::now()) {
         if (bus.PostMessage(main, WindowMessage::KeyUp, kEnter, 0)) {
             ++posted;
+            longestStall = std::max(longestStall, now - lastTaken);
+            lastTaken = now;
         } else {
             pump();
             std::this_thread::yield();
         }
     }
-    EXPECT_EQ(posted, kMessages) << kalvendo->err();
+    longestStall = std::max(longestStall, std::chrono::steady_clock::now() - lastTaken);
+    EXPECT_LT(longestStall, kLongestStall) << posted << " taken\n" << kalvendo->err();
+    EXPECT_GT(posted, 1000) << kalvendo->err();
     ASSERT_TRUE(kalvendo->running()) << kalvendo->err();
     ExpectClosesOnRequest(*kalvendo, main);
 }

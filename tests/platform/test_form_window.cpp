@@ -350,6 +350,12 @@ TEST_F(FormWindowTest, KeysReachTheFormAsVirtualKeysAndNothingElse) {
         EXPECT_EQ(keys, c.expected);
     }
     EXPECT_EQ(buttonClicks, 0) << "keys never click a focused button";
+
+    // Nor do they tick a check box that is no tab stop, clicked or not: Space is a board button.
+    QTest::mouseClick(window.widgetFor(form.chkSound), Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(form.chkSound.value);
+    EXPECT_EQ(window.widgetFor(form.chkSound)->focusPolicy(), Qt::NoFocus);
 }
 
 // A drop-down's list is a window of its own, made when first opened: a board key pressed while

@@ -157,19 +157,30 @@ TEST(QtHost, MessageBoxIsModalOverTheFormWindow) {
     window.show();
     QString title;
     QString text;
+    QMessageBox::Icon icon = QMessageBox::Information;
     QWidget* parent = nullptr;
-    QTimer::singleShot(0, [&] {
+    const auto answer = [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr) return;
         title = modal->windowTitle();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) text = box->text();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            text = box->text();
+            icon = box->icon();
+        }
         parent = modal->parentWidget();
         modal->close();
-    });
+    };
+    QTimer::singleShot(0, answer);
     host.messageBox("Game over", "KALVENDO");
     EXPECT_EQ(title, "KALVENDO");
     EXPECT_EQ(text, "Game over");
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(parent, &window);
+
+    QTimer::singleShot(0, answer);
+    host.messageBox("STATS.csv が読み込めません", "MONTHLY STATISTICS", MessageIcon::Error);
+    EXPECT_EQ(text, "STATS.csv が読み込めません");
+    EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 // A box closes on Enter's key-down; Enter's key-up then reaches the window behind it. The window

@@ -228,13 +228,57 @@ TEST_F(HitInput, StuckContactOpensOneDialogAndStartClosesIt) {
     host.advance(1600);
     KeyAndScan(kStk);
     EXPECT_EQ(host.modalShown.size(), 1u);
-    EXPECT_EQ(w.lblMessage.caption.get(), "READY");
+    EXPECT_EQ(w.lblMessage.caption.get(), "+STACK+");
 
     host.advance(6000);
     message.clear();
     KeyAndScan(kStk);
     EXPECT_EQ(host.modalShown.size(), 2u);
     EXPECT_EQ(message, "解決してからOKを押して下さい\r\nT20 が押しっぱなしになっています");
+}
+
+// A contact that stays closed is reported half a second after its key, well inside the quiet
+// time, and maybe while the board is busy (START held down at PLAYER CHANGE): the notice comes
+// all the same, once the board is free.
+TEST_F(HitInput, AStuckSignalIsNeverTakenForChatterNorDropped) {
+    Settings settings;
+    settings.HOLDADDCHG = true;  // darts held while the next player pulls the darts
+    frmMainWindow& w = Play(2, settings);
+    ASSERT_EQ(w.settings.SCANTIME, 1500);
+    host.advance(1000);  // a first signal within five seconds of the start only clears the hold
+    std::vector<std::string> messages;
+    host.modalUser = [&](Form& form) {
+        auto& dialog = static_cast<frmDialogBox&>(form);
+        messages.push_back(dialog.lblMessage.caption);
+        dialog.Form_KeyUp(kEnter, 0);
+    };
+    Key(kT20);
+    host.advance(500);
+    KeyAndScan(kStk);
+    ASSERT_EQ(messages.size(), 1u) << w.lblMessage.caption.get() << " pending " << w.PendingKey;
+    EXPECT_EQ(messages[0], "解決してからOKを押して下さい\r\nT20 が押しっぱなしになっています");
+    EXPECT_EQ(Darts(), 1);
+
+    // Two more darts, PLAYER CHANGE, and START stuck while the next turn's busy time runs.
+    for (int code : {kS01, kS05}) {
+        host.advance(1600);
+        KeyAndScan(code);
+    }
+    ASSERT_EQ(Darts(), 3);
+    host.advance(1600);
+    KeyAndScan(kEnter);
+    ASSERT_EQ(w.g.iCurPlayer, 2);
+    ASSERT_TRUE(w.g.bBusy);
+    KeyAndScan(kStk);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(w.lblMessage.caption.get(), "BUSY2");
+    host.advance(w.settings.REMOVETIME);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_FALSE(w.g.bBusy);
+    EXPECT_EQ(w.PendingKey, 0);
+    host.advance(1600);
+    KeyAndScan(kT20);
+    EXPECT_EQ(w.g.iScore[2], 441) << "play goes on once the notice is answered";
 }
 
 TEST_F(HitInput, StuckSignalInTheMenuDoesNothing) {

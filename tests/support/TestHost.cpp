@@ -143,8 +143,9 @@ void TestHost::unregisterWindow(const std::string& caption) {
     }
 }
 
-void TestHost::messageBox(const std::string& text, const std::string& title) {
+void TestHost::messageBox(const std::string& text, const std::string& title, MessageIcon icon) {
     messageBoxes.emplace_back(text, title);
+    messageIcons.push_back(icon);
 }
 
 bool TestHost::showModal(Form& form) {

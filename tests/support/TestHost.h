@@ -47,7 +47,8 @@ class TestHost : public Host {
     // Called after each message posted to a window, with the window's caption.
     std::function<void(const std::string& caption, const PostedMessage& message)> onPosted;
     void beep() override { ++beeps; }
-    void messageBox(const std::string& text, const std::string& title) override;
+    void messageBox(const std::string& text, const std::string& title,
+                    MessageIcon icon = MessageIcon::None) override;
     // Runs modalUser, unless refuseModal: then the form cannot be shown.
     bool showModal(Form& form) override;
     void closeForm(Form& form) override { closed.push_back(&form); }
@@ -89,6 +90,7 @@ class TestHost : public Host {
 
     int beeps = 0;
     std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, title
+    std::vector<MessageIcon> messageIcons;                          // of each box in turn
 
     // The user at a modal window: called with the form while it shows. A form the script does
     // not close is closed as by the window's close box.

@@ -220,8 +220,9 @@ TEST(TallySettings, ReadAtStartWrittenAtCloseAndTheNamesListed) {
                  "[WINDOW]\r\nDEFNAME2=\"Bea\"\r\nPNAME01=\"Carl\"\r\nPNAME03=\"  Dora \"\r\n");
     frmStats window(host, " Name with blanks ");
     EXPECT_EQ(window.txtPlayer.caption.get(), " Name with blanks ");
+    // A key that is there keeps its text (upper-cased, trimmed); one that is not opens wide.
     EXPECT_EQ(window.txtDateFrom.caption.get(), "20250101X");
-    EXPECT_EQ(window.txtDateTo.caption.get(), "20061231");
+    EXPECT_EQ(window.txtDateTo.caption.get(), "20991231");
     EXPECT_TRUE(window.chkToday.value);
     EXPECT_FALSE(window.txtDateFrom.enabled);
     EXPECT_EQ(window.cboPlayer.items.get(),
@@ -240,6 +241,22 @@ TEST(TallySettings, ReadAtStartWrittenAtCloseAndTheNamesListed) {
     EXPECT_EQ(ReadProfileValue("SCORE", "DATE_NEAR"), "1");
     EXPECT_EQ(ReadProfileValue("SCORE", "DATE_TODAY"), "0");
     EXPECT_EQ(ReadProfileValue("WINDOW", "PNAME01"), "Carl");
+}
+
+// A new user has games in the log but no period in the settings: the first look holds them.
+TEST(TallySettings, AFirstStartOpensOnAPeriodThatHoldsEveryGame) {
+    TestHost host;
+    TempFolder folder;
+    ProgramScope scope{folder.path()};
+    folder.write("STATS.csv", LogOf({{.day = "20190301", .kind = "CU__F__", .score = "400"},
+                                     {.day = "20251213", .kind = "CU__F__", .score = "600"}}));
+    frmStats window(host, "ALICE");
+    EXPECT_EQ(window.txtDateFrom.caption.get(), "20000101");
+    EXPECT_EQ(window.txtDateTo.caption.get(), "20991231");
+    window.ReadAndShow();
+    EXPECT_EQ(window.strPeriodRows.size(), 2u);
+    EXPECT_EQ(window.lblStatsValue[static_cast<int>(StatsFrame::CountUp) * 5].caption.get(),
+              " 500.00");
 }
 
 TEST_F(MainWindow, ButtonsOpenTheOtherWindowsWithThePlayerAndTheChoices) {

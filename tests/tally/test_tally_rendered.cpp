@@ -1,17 +1,28 @@
 // The tally tool's windows as the renderer shows them: the chart drawn from its series, the
-// history and help lists, the figures of the main window. Screenshots go to the temp folder.
+// history list, the help text, the figures and check boxes of the main window. Screenshots go
+// to the temp folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractBarSeries>
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QTreeWidget>
+#include <QValueAxis>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TallyFixture.h"
+#include "basIniFileAPI.h"
 #include "frmAward.h"
 #include "frmHistory.h"
 #include "frmMonth.h"
@@ -23,6 +34,54 @@ namespace kalv::test {
 namespace {
 
 using qt::FormWindow;
+
+// A bar of a chart as the chart view draws it, with the text standing beside its end.
+struct DrawnBar {
+    std::string category;
+    double value;
+    std::string label;
+};
+
+std::vector<DrawnBar> BarsTopDown(QChartView& view) {
+    QChart& chart = *view.chart();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !chart.plotArea().isEmpty(); }));
+    auto* series = qobject_cast<QAbstractBarSeries*>(chart.series().value(0));
+    const auto axes = chart.axes(Qt::Vertical);
+    auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes[0]);
+    if (series == nullptr || series->barSets().size() != 1 || axis == nullptr) {
+        ADD_FAILURE() << "no horizontal bar chart";
+        return {};
+    }
+    std::vector<std::pair<double, DrawnBar>> bars;
+    for (int k = 0; k < axis->count(); ++k) {
+        const double value = series->barSets()[0]->at(k);
+        const QPointF end = chart.mapToPosition(QPointF(value, k), series);
+        std::string label;
+        for (QGraphicsItem* item : chart.childItems()) {
+            auto* text = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item);
+            if (text == nullptr) continue;
+            const QRectF box = text->sceneBoundingRect();
+            if (box.left() > end.x() && box.top() < end.y() && end.y() < box.bottom()) {
+                label = text->text().toStdString();
+            }
+        }
+        bars.push_back(
+            {end.y(), {.category = axis->at(k).toStdString(), .value = value, .label = label}});
+    }
+    std::sort(bars.begin(), bars.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrawnBar> topDown;
+    for (auto& [y, bar] : bars) topDown.push_back(std::move(bar));
+    return topDown;
+}
+
+// The figure at the far end of the value axis, as the axis writes it.
+std::string ValueAxisEnd(QChartView& view) {
+    const auto axes = view.chart()->axes(Qt::Horizontal);
+    auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes[0]);
+    if (axis == nullptr) return "no value axis";
+    return QString::asprintf(axis->labelFormat().toUtf8().constData(), axis->max()).toStdString();
+}
 
 class Rendered : public TallyTest {
   protected:
@@ -65,6 +124,12 @@ class Rendered : public TallyTest {
         QApplication::processEvents();
     }
 
+    // Keys go to the active window.
+    static void Activate(FormWindow& window) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
     static void Save(QWidget& window, const std::string& name) {
         window.grab().save(QString::fromStdString(::testing::TempDir() + "tally-" + name + ".png"));
     }
@@ -93,25 +158,34 @@ TEST_F(Rendered, TheChartIsDrawnFromItsSeries) {
     Save(window, "month");
     auto* view = qobject_cast<QChartView*>(window.widgetFor(month.chtMonth));
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->chart()->series().size(), 1);
-    auto* series = qobject_cast<QAbstractBarSeries*>(view->chart()->series()[0]);
-    ASSERT_NE(series, nullptr);
-    ASSERT_EQ(series->barSets().size(), 1);
-    const QBarSet* set = series->barSets()[0];
-    ASSERT_EQ(set->count(), 13);
-    for (int i = 0; i < 13; ++i) {
-        EXPECT_DOUBLE_EQ(set->at(i),
-                         month.chtMonth.series.get()[0].values[static_cast<std::size_t>(i)]);
-    }
-    EXPECT_GT(set->at(0), 0);
+    // The form's rows from the top down: the recent games, then the months newest first, each
+    // bar with its value and its label beside it.
+    auto expectDrawnAsTheForm = [&] {
+        const std::vector<DrawnBar> drawn = BarsTopDown(*view);
+        const ChartSeries& series = month.chtMonth.series.get()[0];
+        ASSERT_EQ(drawn.size(), month.chtMonth.categories.get().size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].category, month.chtMonth.categories.get()[i]) << i;
+            EXPECT_DOUBLE_EQ(drawn[i].value, series.values[i]) << i;
+            EXPECT_EQ(drawn[i].label, std::string(TrimSpaces(series.labels[i]))) << i;
+        }
+    };
+    expectDrawnAsTheForm();
+    EXPECT_EQ(BarsTopDown(*view).front().category, "直近");
+    EXPECT_EQ(ValueAxisEnd(*view), "180.00");
 
-    // A new selection redraws the bars.
-    month.cboStandard.listIndex = 2;
+    // A new selection redraws the bars, its figures with their own decimals.
+    month.cboStandard.listIndex = 1;
     month.btnShow_Click();
     window.sync();
-    auto* again = qobject_cast<QAbstractBarSeries*>(view->chart()->series()[0]);
-    EXPECT_DOUBLE_EQ(again->barSets()[0]->at(0), month.chtMonth.series.get()[0].values[0]);
-    Save(window, "month-countup");
+    expectDrawnAsTheForm();
+    EXPECT_EQ(ValueAxisEnd(*view), "9.000");
+    // The old axis' items go once deferred deletes have run.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    Save(window, "month-cricket");
+    month.cboStandard.listIndex = 2;
+    month.btnShow_Click();
 
     frmHistory history(host, "ALICE", month.m_strGameName, month.m_iGameType, true,
                        month.strHistoryRows);
@@ -132,14 +206,55 @@ TEST_F(Rendered, AwardsAndHelp) {
     Save(awards, "awards");
     EXPECT_EQ(award.lblAwardCount[0].caption.get(), "8");
 
+    // The help is one read-only text, selected and copied whole from the keyboard.
     frmStatsHelp help(host);
     FormWindow text(help);
     Show(text);
+    Activate(text);
     Save(text, "help");
-    auto* tree = qobject_cast<QTreeWidget*>(text.widgetFor(help.txtHelp));
-    ASSERT_NE(tree, nullptr);
-    EXPECT_TRUE(tree->isHeaderHidden());
-    EXPECT_EQ(tree->topLevelItemCount(), 74);
+    auto* viewer = qobject_cast<QTextBrowser*>(text.widgetFor(help.txtHelp));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isReadOnly());
+    EXPECT_EQ(viewer->toPlainText().toStdString(), help.txtHelp.caption.get());
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), viewer);
+    QTest::keyClick(&text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), help.txtHelp.caption.get());
+}
+
+// The period's check boxes work from the keyboard like any check box: Tab reaches them from the
+// player box, Space ticks them as a click does.
+TEST_F(Rendered, ThePeriodCheckBoxesWorkFromTheKeyboard) {
+    frmStats stats(host, "ALICE");
+    FormWindow window(stats);
+    Show(window);
+    Activate(window);
+    window.widgetFor(stats.txtPlayer)->setFocus();
+    auto* near = qobject_cast<QCheckBox*>(window.widgetFor(stats.chkNear));
+    auto* today = qobject_cast<QCheckBox*>(window.widgetFor(stats.chkToday));
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(today, nullptr);
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), near);
+    EXPECT_EQ(stats.focus(), &stats.chkNear);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(stats.chkNear.value);
+    EXPECT_TRUE(near->isChecked());
+    EXPECT_FALSE(window.widgetFor(stats.txtDateFrom)->isEnabled()) << "the click handler ran";
+    Save(window, "main-keyboard");
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), today);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(stats.chkToday.value);
+    EXPECT_FALSE(stats.chkNear.value);
+    EXPECT_FALSE(near->isChecked());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_FALSE(stats.chkToday.value);
+    EXPECT_TRUE(window.widgetFor(stats.txtDateFrom)->isEnabled());
 }
 
 }  // namespace

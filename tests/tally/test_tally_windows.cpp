@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TallyFixture.h"
+#include "basVersionInfo.h"
 #include "frmAward.h"
 #include "frmHistory.h"
 #include "frmMonth.h"
+#include "frmStats.h"
 #include "frmStatsHelp.h"
 
 namespace kalv::test {
@@ -33,10 +37,12 @@ TEST_F(Windows, TheChartShowsTheRecentGamesAndEachMonthWithItsLabel) {
     games.push_back({.day = "20251001", .kind = "SCR_SN_", .mark80 = "2.4", .mark100 = "0.800"});
     WriteLog(games);
 
+    // The test host's day is in December 2025: the recent games, then the months newest first.
     frmMonth window(host, "ALICE", true);
-    EXPECT_EQ(window.chtMonth.categories.get().size(), 13u);
-    EXPECT_EQ(window.chtMonth.categories.get()[0], "直近");
-    EXPECT_EQ(window.chtMonth.categories.get()[1], today.substr(0, 4) + "/" + today.substr(4, 2));
+    EXPECT_EQ(window.chtMonth.categories.get(),
+              (std::vector<std::string>{"直近", "2025/12", "2025/11", "2025/10", "2025/09",
+                                        "2025/08", "2025/07", "2025/06", "2025/05", "2025/04",
+                                        "2025/03", "2025/02", "2025/01"}));
     EXPECT_EQ(window.chtMonth.series.get()[0].labels, std::vector<std::string>(13));
     EXPECT_FALSE(window.btnHistory.enabled);
 
@@ -52,6 +58,7 @@ TEST_F(Windows, TheChartShowsTheRecentGamesAndEachMonthWithItsLabel) {
     EXPECT_EQ(bars.labels[3], "");
     EXPECT_EQ(bars.values[3], 0);
     EXPECT_EQ(window.chtMonth.axisMax.get(), 180);
+    EXPECT_EQ(window.chtMonth.axisDecimals.get(), 2);
     EXPECT_EQ(window.m_strGameName, "1101");
     EXPECT_EQ(window.m_iGameType, 1);
     EXPECT_TRUE(window.btnHistory.enabled);
@@ -68,6 +75,7 @@ TEST_F(Windows, TheChartShowsTheRecentGamesAndEachMonthWithItsLabel) {
     EXPECT_EQ(cricket.chtMonth.series.get()[0].labels[0], "2.400");
     EXPECT_EQ(cricket.chtMonth.series.get()[0].labels[3], "2.400");
     EXPECT_EQ(cricket.chtMonth.axisMax.get(), 9);
+    EXPECT_EQ(cricket.chtMonth.axisDecimals.get(), 3);
 }
 
 TEST_F(Windows, TheHistoryListsTheLast30OldestFirst) {
@@ -165,15 +173,45 @@ TEST_F(Windows, AwardTotalsOverAllDaysOrToday) {
     EXPECT_EQ(count(nobody, "Ton 80"), "0");
 }
 
+// Each window that reads the log tells, as an error, that there is none.
+TEST_F(Windows, AMissingLogIsAnErrorInEachWindowThatReadsIt) {
+    frmStats stats(host, "ALICE");
+    frmMonth month(host, "ALICE", true);
+    frmAward award(host, "ALICE", false);
+    struct Case {
+        std::string title;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {.title = TallyCaption, .read = [&] { stats.ReadAndShow(); }},
+        {.title = "MONTHLY STATISTICS", .read = [&] { month.btnShow_Click(); }},
+        {.title = "AWARDS&FEATS", .read = [&] { award.onActivate(); }},
+    };
+    for (const Case& c : cases) {
+        host.messageBoxes.clear();
+        host.messageIcons.clear();
+        c.read();
+        EXPECT_EQ(host.messageBoxes, (std::vector<std::pair<std::string, std::string>>{
+                                         {"STATS.csv が読み込めません", c.title}}));
+        EXPECT_EQ(host.messageIcons, std::vector<MessageIcon>{MessageIcon::Error}) << c.title;
+    }
+}
+
 TEST_F(Windows, TheHelpTextLineByLine) {
     frmStatsHelp help(host);
-    const auto& rows = help.txtHelp.rows.get();
-    ASSERT_EQ(rows.size(), 74u);
-    EXPECT_EQ(rows[0][0], rows[51][0]);
-    EXPECT_EQ(rows[45][0], rows[39][0]);
-    EXPECT_EQ(rows[50][0].rfind("  　※ELITE", 0), 0u);
-    EXPECT_EQ(rows[73][0], rows[62][0]);
-    EXPECT_EQ(rows[63][0], "集計対象について");
+    const std::string& text = help.txtHelp.caption.get();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "every line ends with a line break";
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(text.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 74u);
+    EXPECT_EQ(lines[0], lines[51]);
+    EXPECT_EQ(lines[45], lines[39]);
+    EXPECT_EQ(lines[50].rfind("  　※ELITE", 0), 0u);
+    EXPECT_EQ(lines[73], lines[62]);
+    EXPECT_EQ(lines[63], "集計対象について");
     EXPECT_EQ(help.txtHelp.fontName.get(), "MS Gothic");
 }
 

@@ -13,7 +13,7 @@ TEST(HidapiTransport, WithoutABoardNothingIsFoundAndNothingCrashes) {
     // Ids no device has.
     UsbBoard board(transport, BoardLayout{.VENDOR_ID = 0xFFFE, .PRODUCT_ID = 0xFFFD});
     EXPECT_FALSE(board.Find());
-    EXPECT_EQ(board.Problem(), "no USB-IO board connected (VENDOR_ID FFFE, PRODUCT_ID FFFD)");
+    EXPECT_EQ(board.Problem(), "no USB-IO board connected (VENDOR_ID fffe, PRODUCT_ID fffd)");
     EXPECT_FALSE(board.SelectDevice(0));
     std::uint8_t value = 1;
     EXPECT_FALSE(board.ReadPort(0, value));

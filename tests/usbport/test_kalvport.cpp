@@ -60,8 +60,6 @@ protected:
         ini = SetValue(ini, "LED_SINGLE", "001");
         ini = SetValue(ini, "LED_CHG", "1");
         ini = SetValue(ini, "LED_DBL", "010");
-        // Fast enough that the outputs show each half second of the blink.
-        ini = SetValue(ini, "INTERVAL", "20");
         std::ofstream(home / "KALVENDO.ini", std::ios::binary) << ini;
         // The shipped map with the board's entries in its USBCODE section.
         std::string keys = ReadFile(fs::path(KALVENDO_DATA_DIR) / "KEYCODE.ini");
@@ -110,6 +108,22 @@ protected:
         }
         return false;
     }
+    // How often the lamps went from `lit` to all dark after the first `from` lines.
+    int blinks(std::size_t from, const std::string& lit) const {
+        const std::vector<std::string> lines = outputs();
+        int count = 0;
+        bool on = false;
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].find(lit) != std::string::npos) {
+                on = true;
+            } else if (on && lines[i].find("lamps 000") != std::string::npos) {
+                on = false;
+                ++count;
+            }
+        }
+        return count;
+    }
+    std::unique_ptr<ChildProcess> startKalvendo();
     bool waitForWindow(const std::string& caption, WindowHandle& window) {
         return WaitUntil(
             [&] { return static_cast<bool>(window = bus.FindWindowByCaption(caption)); }, 15s);
@@ -121,6 +135,7 @@ protected:
     fs::path input = temp.path() / "board-in";
     fs::path outputFile = temp.path() / "board-out";
     fs::path driverPid = temp.path() / "driver-pid";
+    fs::path portErr = temp.path() / "board-err";
     int inputFd = -1;
     bus::WindowBus bus{busFolder};
 };
@@ -172,13 +187,36 @@ TEST_F(KalvportTest, TheSimulatedBoardSendsKeysAndShowsLampCommands) {
     EXPECT_FALSE(bus.FindWindowByCaption(PortCaption));
 }
 
-TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
-    // KALVENDO starts the driver from its own folder: a copy of it beside a KALVPORT that runs
-    // the real driver on the simulated board.
+TEST_F(KalvportTest, ListNamesTheDevicesWithoutADisplayOrAProgramFolder) {
+    // No display at all, and a program folder that is not there: a look needs neither.
+    const fs::path none = temp.path() / "none";
+    const std::vector<std::pair<std::string, std::string>> bare = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"},
+        {"KALVENDO_HOME", none.string()}, {"KALVENDO_BUS_DIR", busFolder.string()}};
+    const std::string looksFor =
+        "KALVPORT looks for 0bfe:1003 (VENDOR_ID and PRODUCT_ID in section USBIO of "
+        "KALVENDO.ini): ";
+    for (const char* output : {"simulated", "real"}) fs::create_directories(temp.path() / output);
+
+    const test::RunResult simulated =
+        test::Run(KALVPORT_EXE, {"--list", "--simulate"}, bare, temp.path() / "simulated");
+    EXPECT_EQ(simulated.exitCode, 0) << simulated.err;
+    EXPECT_EQ(simulated.out, "* 0bfe:1003  Kalvendo  simulated USB-IO board  simulated\n" +
+                                 looksFor + "marked *\n");
+
+    // Whatever this machine has: its list ends with what the driver looks for.
+    const test::RunResult real = test::Run(KALVPORT_EXE, {"--list"}, bare, temp.path() / "real");
+    EXPECT_EQ(real.exitCode, 0) << real.err;
+    EXPECT_NE(real.out.find(looksFor), std::string::npos) << real.out;
+    EXPECT_FALSE(fs::exists(none));
+}
+
+// KALVENDO starts the driver from its own folder: a copy of it beside a KALVPORT that runs the
+// real driver on the simulated board.
+std::unique_ptr<ChildProcess> KalvportTest::startKalvendo() {
     const fs::path bin = temp.path() / "bin";
     fs::create_directories(bin);
     fs::copy_file(KALVENDO_EXE, bin / "KALVENDO");
-    const fs::path portErr = temp.path() / "board-err";
     std::ofstream(bin / "KALVPORT")
         << "#!/bin/sh\necho $$ > '" << driverPid.string() << "'\nexec '" << KALVPORT_EXE
         << "' --simulate < '" << input.string() << "' > '" << outputFile.string() << "' 2> '"
@@ -186,9 +224,12 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     fs::permissions(bin / "KALVPORT", fs::perms::owner_all);
     const fs::path out = temp.path() / "kalvendo";
     fs::create_directories(out);
-    auto kalvendo = std::make_unique<ChildProcess>((bin / "KALVENDO").string(),
-                                                   std::vector<std::string>{}, environment(), out);
+    return std::make_unique<ChildProcess>((bin / "KALVENDO").string(), std::vector<std::string>{},
+                                          environment(), out);
+}
 
+TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
+    auto kalvendo = startKalvendo();
     WindowHandle portWindow;
     WindowHandle main;
     ASSERT_TRUE(waitForWindow(PortCaption, portWindow)) << kalvendo->err() << ReadFile(portErr);
@@ -201,15 +242,18 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     ASSERT_TRUE(waitForOutput(mark, kStartLit)) << kalvendo->err() << ReadFile(portErr);
     ASSERT_TRUE(waitForOutput(mark, "lamps 000"));
 
-    // Each round's third dart makes START blink; PLAYER CHANGE from the board stops it.
+    // Each round's third dart makes START blink, lit and dark every half second: with the
+    // driver's usual scan interval the board sees each change; PLAYER CHANGE from the board
+    // stops it.
     auto round = [&](std::initializer_list<const char*> darts, const char* what) {
         const std::size_t from = outputs().size();
         for (const char* dart : darts) {
             std::this_thread::sleep_for(kThrowPace);
             feed(dart);
         }
-        ASSERT_TRUE(waitForOutput(from, kBlinkLit)) << what;
-        EXPECT_TRUE(waitForOutput(outputs().size(), "lamps 000")) << what << ": dark again";
+        ASSERT_TRUE(WaitUntil([&] { return blinks(from, kBlinkLit) >= 2; }, 6s))
+            << what << ": the blink reaches the board\n"
+            << ReadFile(outputFile);
         std::this_thread::sleep_for(kThrowPace);
         feed("31");
         std::this_thread::sleep_for(kThrowPace);
@@ -244,6 +288,43 @@ TEST_F(KalvportTest, KalvendoStartsTheDriverAndALegIsPlayedFromTheBoard) {
     EXPECT_TRUE(WaitUntil(
         [&] { return !outputs().empty() && outputs().back() == "OUT FF lamps 000 busy 0"; }, 5s))
         << ReadFile(portErr);
+}
+
+// A contact that stays closed, with the shipped quiet time: its dart counts, the notice names
+// it, and once the contact is freed and START from the board answers the notice, the round goes
+// on from the board.
+TEST_F(KalvportTest, AHeldContactEndsInTheStuckNoticeAndPlayGoesOn) {
+    std::string ini = ReadFile(home / "KALVENDO.ini");
+    std::ofstream(home / "KALVENDO.ini", std::ios::binary) << SetValue(ini, "SCANTIME", "1500");
+    constexpr auto kQuiet = 1700ms;
+    auto kalvendo = startKalvendo();
+    WindowHandle portWindow;
+    WindowHandle main;
+    ASSERT_TRUE(waitForWindow(PortCaption, portWindow)) << kalvendo->err() << ReadFile(portErr);
+    ASSERT_TRUE(waitForWindow(MainCaption, main)) << kalvendo->err();
+    std::size_t mark = outputs().size();
+    feed("31");
+    ASSERT_TRUE(waitForOutput(mark, kStartLit)) << kalvendo->err() << ReadFile(portErr);
+    ASSERT_TRUE(waitForOutput(mark, "lamps 000"));
+    std::this_thread::sleep_for(kQuiet);
+
+    feed("hold 21");
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(bus.FindWindowByCaption(StuckCaption)); },
+                          5s))
+        << "no stuck-contact notice\n" << kalvendo->err() << ReadFile(portErr);
+    feed("release");
+    std::this_thread::sleep_for(kThrowPace);
+    feed("31");
+    EXPECT_TRUE(WaitUntil([&] { return !bus.FindWindowByCaption(StuckCaption); }, 5s))
+        << "START from the board answers the notice";
+
+    // The held contact was the round's first dart: two more make START blink.
+    mark = outputs().size();
+    for (const char* dart : {"22", "24"}) {
+        std::this_thread::sleep_for(kQuiet);
+        feed(dart);
+    }
+    EXPECT_TRUE(waitForOutput(mark, kBlinkLit)) << ReadFile(outputFile);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "ProgramFiles.h"
 #include "ProgramScope.h"
 #include "TempFolder.h"
 #include "basProgramFolder.h"
@@ -27,7 +28,6 @@ TEST_F(UsbSettingsTest, ValuesOutOfRangeTakeTheirDefaults) {
     auto interval = [](const UsbSettings& s) { return s.INTERVAL; };
     auto clearWait = [](const UsbSettings& s) { return s.CLEARWAIT; };
     auto device = [](const UsbSettings& s) { return s.DEVICE; };
-    auto vendor = [](const UsbSettings& s) { return s.layout.VENDOR_ID; };
     const Case cases[] = {
         {.lines = "", .field = interval, .expected = 100},
         {.lines = "INTERVAL=500", .field = interval, .expected = 100},
@@ -46,12 +46,6 @@ TEST_F(UsbSettingsTest, ValuesOutOfRangeTakeTheirDefaults) {
         {.lines = "[WINDOW]\r\nSCRDISABLE=1",
          .field = [](const UsbSettings& s) { return int(s.SCRDISABLE); },
          .expected = 1},
-        {.lines = "VENDOR_ID=&H1352", .field = vendor, .expected = 0x1352},
-        {.lines = "VENDOR_ID=0", .field = vendor, .expected = 0x0BFE},
-        {.lines = "VENDOR_ID=&H10000", .field = vendor, .expected = 0x0BFE},
-        {.lines = "PRODUCT_ID=",
-         .field = [](const UsbSettings& s) { return s.layout.PRODUCT_ID; },
-         .expected = 0x1003},
         {.lines = "REPORT_SIZE=65",
          .field = [](const UsbSettings& s) { return s.layout.REPORT_SIZE; },
          .expected = 8},
@@ -72,6 +66,59 @@ TEST_F(UsbSettingsTest, ValuesOutOfRangeTakeTheirDefaults) {
         folder.write("KALVENDO.ini", "[USBIO]\r\n" + c.lines + "\r\n");
         EXPECT_EQ(c.field(ReadUsbSettings()), c.expected) << c.lines;
     }
+}
+
+TEST_F(UsbSettingsTest, UsbIdsAreHexadecimalHoweverWritten) {
+    struct Case {
+        std::string key;
+        std::string value;
+        int id;
+        bool complaint;
+    };
+    const Case cases[] = {
+        {.key = "VENDOR_ID", .value = "1352", .id = 0x1352, .complaint = false},
+        {.key = "VENDOR_ID", .value = "0x1352", .id = 0x1352, .complaint = false},
+        {.key = "VENDOR_ID", .value = "&H1352", .id = 0x1352, .complaint = false},
+        {.key = "VENDOR_ID", .value = "&h0bfe", .id = 0x0BFE, .complaint = false},
+        {.key = "PRODUCT_ID", .value = "0X00C", .id = 0xC, .complaint = false},
+        {.key = "PRODUCT_ID", .value = "\"FFFF\"", .id = 0xFFFF, .complaint = false},
+        {.key = "PRODUCT_ID", .value = "1", .id = 1, .complaint = false},
+        {.key = "PRODUCT_ID", .value = "", .id = 0x1003, .complaint = false},
+        {.key = "PRODUCT_ID", .value = "0", .id = 0x1003, .complaint = true},
+        {.key = "PRODUCT_ID", .value = "10000", .id = 0x1003, .complaint = true},
+        {.key = "PRODUCT_ID", .value = "&H10000", .id = 0x1003, .complaint = true},
+        {.key = "VENDOR_ID", .value = "0x", .id = 0x0BFE, .complaint = true},
+        {.key = "VENDOR_ID", .value = "-1", .id = 0x0BFE, .complaint = true},
+        {.key = "VENDOR_ID", .value = "13 52", .id = 0x0BFE, .complaint = true},
+        {.key = "VENDOR_ID", .value = "1352h", .id = 0x0BFE, .complaint = true},
+        {.key = "VENDOR_ID", .value = "0bfe:1003", .id = 0x0BFE, .complaint = true},
+    };
+    for (const Case& c : cases) {
+        folder.write("KALVENDO.ini", "[USBIO]\r\n" + c.key + "=" + c.value + "\r\n");
+        ::testing::internal::CaptureStderr();
+        const BoardLayout layout = ReadUsbSettings().layout;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.key == "VENDOR_ID" ? layout.VENDOR_ID : layout.PRODUCT_ID, c.id) << c.value;
+        EXPECT_EQ(c.key == "VENDOR_ID" ? layout.PRODUCT_ID : layout.VENDOR_ID,
+                  c.key == "VENDOR_ID" ? 0x1003 : 0x0BFE);
+        EXPECT_EQ(!err.empty(), c.complaint) << c.value << ": " << err;
+    }
+
+    folder.write("KALVENDO.ini", "[USBIO]\r\nVENDOR_ID=lsusb\r\n");
+    ::testing::internal::CaptureStderr();
+    ReadUsbSettings();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "KALVPORT: VENDOR_ID=lsusb in section USBIO of KALVENDO.ini is not a USB id (1 to "
+              "ffff, hexadecimal as lsusb prints it); 0bfe is used\n");
+
+    // The shipped settings write the board's ids as lsusb shows them.
+    folder.write("KALVENDO.ini",
+                 ReadFile(std::filesystem::path(KALVENDO_DATA_DIR) / "KALVENDO.ini"));
+    ::testing::internal::CaptureStderr();
+    const BoardLayout shipped = ReadUsbSettings().layout;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(shipped.VENDOR_ID, 0x0BFE);
+    EXPECT_EQ(shipped.PRODUCT_ID, 0x1003);
 }
 
 TEST_F(UsbSettingsTest, LampSettingsBecomeActiveLowPatterns) {

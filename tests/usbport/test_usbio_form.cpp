@@ -3,6 +3,7 @@
 // goes away, the debug display and the close request.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,15 +72,35 @@ TEST_F(UsbPortTest, StartUpRunsTheLampTestThenScansUnderItsCaption) {
     EXPECT_EQ(form->tmrCodeScan.interval.get(), 100);
 }
 
-TEST_F(UsbPortTest, LampCommandsReachTheBoardWithTheTenthTick) {
+TEST_F(UsbPortTest, LampCommandsReachTheBoardAtOnceWhenTheyChangeTheOutputs) {
+    settings.LED[0] = "1";  // LED_CHG
     settings.LED[1] = "1";  // LED_DBL
     frmUSBIO& w = Start();
-    w.Form_KeyUp(50);
-    Ticks(9);
-    EXPECT_TRUE(sim.writes.empty()) << "nothing is written for a lamp command itself";
-    Ticks(1);
-    EXPECT_EQ(sim.writes, (std::vector<int>{14}));
+    // The PLAYER CHANGE blink as the scoring program posts it: lit and dark every half second.
+    // Each change is written when it comes; the write of every tenth tick goes on besides.
+    for (int blink = 0; blink < 3; ++blink) {
+        w.Form_KeyUp(49);
+        Ticks(5);
+        w.Form_KeyUp(48);
+        Ticks(5);
+    }
+    EXPECT_EQ(sim.writes, (std::vector<int>{14, 15, 15, 14, 15, 15, 14, 15, 15}));
 
+    sim.writes.clear();
+    w.Form_KeyUp(50);
+    w.Form_KeyUp(49);
+    EXPECT_EQ(sim.writes, (std::vector<int>{14})) << "a command that changes nothing is not sent";
+
+    // A board that is gone is left to the periodic write, which recovers it.
+    sim.Plug(false);
+    const std::int64_t before = host.nowMs();
+    w.Form_KeyUp(48);
+    EXPECT_EQ(host.nowMs(), before) << "no recovery wait for a lamp command";
+    sim.Plug(true);
+    Ticks(10);
+    EXPECT_EQ(sim.writes.back(), 15) << "all off, after the lamp test of the recovery";
+
+    w.Form_KeyUp(50);
     struct Case {
         int code;
         int byte;
@@ -87,7 +108,7 @@ TEST_F(UsbPortTest, LampCommandsReachTheBoardWithTheTenthTick) {
     const Case cases[] = {
         {.code = 55, .byte = 14}, {.code = 47, .byte = 14}, {.code = 48, .byte = 15},
         {.code = 50, .byte = 14}, {.code = 54, .byte = 15}, {.code = 50, .byte = 14},
-        {.code = 49, .byte = 15},
+        {.code = 54, .byte = 15}, {.code = 49, .byte = 14},
     };
     for (const Case& c : cases) {
         w.Form_KeyUp(c.code);
@@ -129,6 +150,20 @@ TEST_F(UsbPortTest, AContactThatStaysClosedSendsTheStuckKeyOnce) {
     EXPECT_EQ(MainKeys(), (std::vector<int>{kT20, kDefaultStuck}));
     EXPECT_EQ(sim.iContactReads - readsBefore, 1 + 4) << "the tick's read and CLEARWAIT + 1 polls";
     EXPECT_EQ(sim.writes, (std::vector<int>{7, 15}));
+
+    // Still closed: no new dart and no new signal, whatever the time.
+    Ticks(30);
+    EXPECT_EQ(MainKeys(), (std::vector<int>{kT20, kDefaultStuck}));
+    // Another contact meanwhile is a dart of its own; the stuck one is reported again after it.
+    sim.Press(0x22);
+    Ticks(1);
+    EXPECT_EQ(MainKeys(), (std::vector<int>{kT20, kDefaultStuck, kT19, kDefaultStuck}));
+    // Freed, the contact is a dart again.
+    sim.Release();
+    Ticks(1);
+    sim.Press(0x21);
+    Ticks(1);
+    EXPECT_EQ(MainKeys(), (std::vector<int>{kT20, kDefaultStuck, kT19, kDefaultStuck, kT20}));
 }
 
 TEST_F(UsbPortTest, AnOpenDialogGetsTheKeyAndNobodyWaitsForTheContact) {
@@ -147,6 +182,7 @@ TEST_F(UsbPortTest, AnOpenDialogGetsTheKeyAndNobodyWaitsForTheContact) {
 
     host.unregisterWindow(NameCaption);
     host.unregisterWindow(StuckCaption);
+    sim.Release();
     sim.Press(0x22);
     Ticks(6);
     EXPECT_EQ(MainKeys(), (std::vector<int>{kT19}));
@@ -189,13 +225,29 @@ TEST_F(UsbPortTest, TheMainWindowIsLookedUpAgainAfter500Ticks) {
     EXPECT_NE(w.hMainWnd, first);
 }
 
-TEST_F(UsbPortTest, AnUnpluggedBoardIsRetriedReportedAndResumed) {
-    const std::string unplugged = "no USB-IO board connected (VENDOR_ID 0BFE, PRODUCT_ID 1003)";
+// Whether the window shows each of the texts.
+::testing::AssertionResult Says(const frmUSBIO& w, std::initializer_list<const char*> texts) {
+    const std::string& shown = w.lblCounter.caption.get();
+    for (const char* text : texts) {
+        if (shown.find(text) == std::string::npos) {
+            return ::testing::AssertionFailure() << "no \"" << text << "\" in: " << shown;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(UsbPortTest, AnUnpluggedBoardIsShownRetriedAndResumed) {
+    const std::string unplugged = "no USB-IO board connected (VENDOR_ID 0bfe, PRODUCT_ID 1003)";
     frmUSBIO& w = Start();
+    EXPECT_TRUE(w.windowStyle.bottomRight) << "clear of the scoring program's middle";
     ::testing::internal::CaptureStderr();
     sim.Plug(false);
     Ticks(60);
-    EXPECT_EQ(w.lblCounter.caption.get(), unplugged);
+    EXPECT_TRUE(w.root().visible) << "the player sees why darts do not count";
+    EXPECT_TRUE(Says(w, {unplugged.c_str(), "VENDOR_ID 0bfe and PRODUCT_ID 1003",
+                         "KALVPORT --list", "lsusb", "cable"}));
+    EXPECT_EQ(w.width(), frmUSBIO::kProblemWidth);
+    EXPECT_GT(w.height(), 5 * frmUSBIO::kStripHeight) << "grown to hold the text";
     EXPECT_TRUE(sim.writes.empty());
 
     sim.Plug(true);
@@ -203,7 +255,10 @@ TEST_F(UsbPortTest, AnUnpluggedBoardIsRetriedReportedAndResumed) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "KALVPORT: the simulated board is unplugged\nKALVPORT: " + unplugged +
                        "\nKALVPORT: USB-IO board ready\n");
+    EXPECT_FALSE(w.root().visible);
     EXPECT_EQ(w.lblCounter.caption.get(), "PORT INITIALIZE");
+    EXPECT_EQ(w.width(), frmUSBIO::kWidth);
+    EXPECT_EQ(w.height(), frmUSBIO::kStripHeight);
     ASSERT_FALSE(sim.writes.empty());
     EXPECT_EQ(sim.writes.front(), 7) << "the lamp test runs again";
     sim.Press(0x21);
@@ -211,16 +266,45 @@ TEST_F(UsbPortTest, AnUnpluggedBoardIsRetriedReportedAndResumed) {
     EXPECT_EQ(MainKeys(), (std::vector<int>{kT20}));
 }
 
-TEST_F(UsbPortTest, ABoardThatCannotBeOpenedSaysWhyInTheWindow) {
-    sim.strOpenRefusal =
-        "permission denied on /dev/hidraw0: install the udev rule 60-kalvport.rules";
+TEST_F(UsbPortTest, ABoardThatIsNotPermittedShowsTheCureUntilItOpens) {
+    sim.strOpenRefusal = "permission denied on /dev/hidraw0";
     ::testing::internal::CaptureStderr();
     frmUSBIO& w = Start();
     Ticks(30);
-    EXPECT_EQ(w.lblCounter.caption.get(), sim.strOpenRefusal);
+    EXPECT_TRUE(w.root().visible);
+    EXPECT_TRUE(Says(w, {"permission denied on /dev/hidraw0", "60-kalvport.rules",
+                         "/etc/udev/rules.d/", "udevadm control --reload", "plug it in again",
+                         "GROUP=\"plugdev\"", "MODE=\"0660\""}));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "KALVPORT: " + sim.strOpenRefusal + "\n");
     EXPECT_TRUE(sim.writes.empty());
     EXPECT_EQ(w.root().caption.get(), PortCaption) << "lamp commands still find it";
+
+    sim.strOpenRefusal.clear();  // the rule is installed
+    Ticks(10);
+    EXPECT_FALSE(w.root().visible);
+    EXPECT_EQ(w.height(), frmUSBIO::kStripHeight);
+}
+
+TEST_F(UsbPortTest, ABoardMissingAtStartIsShownFromTheFirstActivation) {
+    sim.Plug(false);
+    ::testing::internal::CaptureStderr();
+    frmUSBIO& w = Start();
+    Ticks(30);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "KALVPORT: no USB-IO board connected (VENDOR_ID 0bfe, PRODUCT_ID 1003)\n");
+    EXPECT_TRUE(w.root().visible);
+    EXPECT_TRUE(Says(w, {"no USB-IO board connected", "KALVPORT --list"}));
+
+    // In debug mode the debug display stays below the text.
+    settings.DEBUG_MODE = true;
+    ::testing::internal::CaptureStderr();
+    frmUSBIO& debug = Start();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(debug.root().visible);
+    const Label& text = debug.lblCounter;
+    EXPECT_GE(debug.lblGetData[0].top.get(), text.top + text.height);
+    EXPECT_LE(debug.Command1[2].top + debug.Command1[2].height, debug.height());
+    EXPECT_LE(debug.Command1[2].left + debug.Command1[2].width, debug.width());
 }
 
 TEST_F(UsbPortTest, ABoardThatDoesNotAnswerItsReadsSaysSoOnce) {
@@ -233,7 +317,8 @@ TEST_F(UsbPortTest, ABoardThatDoesNotAnswerItsReadsSaysSoOnce) {
     clone.Press(0x21);
     Ticks(30);
     const std::string problem = "the USB-IO board does not answer (CMD_READ_PORT0 3)";
-    EXPECT_EQ(w.lblCounter.caption.get(), problem);
+    EXPECT_TRUE(w.root().visible);
+    EXPECT_TRUE(Says(w, {problem.c_str(), "REPORT_SIZE and CMD_ settings"}));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "KALVPORT: " + problem + "\n");
     EXPECT_TRUE(MainKeys().empty());
 }
