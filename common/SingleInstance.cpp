@@ -7,9 +7,25 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace kalv {
+
+namespace {
+
+// The digits of the file's one line; 0 for anything else.
+long ReadPid(int fd) {
+    char text[24] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(text, &end, 10);
+    return pid > 0 && end != text && (*end == '\n' || *end == '\0') ? pid : 0;
+}
+
+}  // namespace
 
 SingleInstanceLock::SingleInstanceLock(const std::string& programName,
                                        const std::filesystem::path& folder) {
@@ -24,6 +40,7 @@ SingleInstanceLock::SingleInstanceLock(const std::string& programName,
     }
     const std::filesystem::path file = folder / ("." + programName + ".lock");
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    bool writable = fd >= 0;
     // On a read-only program folder an existing lock file still serves.
     if (fd < 0 && (errno == EROFS || errno == EACCES)) {
         fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -41,10 +58,15 @@ SingleInstanceLock::SingleInstanceLock(const std::string& programName,
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         heldElsewhere_ = errno == EWOULDBLOCK;
         if (!heldElsewhere_) problem_ = file.string() + ": " + std::strerror(errno);
+        if (heldElsewhere_) holderPid_ = ReadPid(fd);
         ::close(fd);
         return;
     }
     fd_ = fd;
+    if (writable && ::ftruncate(fd, 0) == 0) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        static_cast<void>(::pwrite(fd, pid.data(), pid.size(), 0));
+    }
 }
 
 SingleInstanceLock::~SingleInstanceLock() {

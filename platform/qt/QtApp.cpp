@@ -69,15 +69,17 @@ void QuietMissingRuntimeFolder(QtMsgType type, const QMessageLogContext& context
 
 // A second start is most likely a player who does not see the running window: it comes to the
 // front, and the terminal or the session's log says why nothing else opened.
-void LeaveToRunningCopy(const AppOptions& options, const std::filesystem::path& busFolder) {
+void LeaveToRunningCopy(const AppOptions& options, const std::filesystem::path& busFolder,
+                        long runningPid) {
     bool shown = false;
     if (!options.runningCaption.empty()) {
         kalv::bus::WindowBus bus(busFolder);
         const kalv::WindowHandle running = bus.FindWindowByCaption(options.runningCaption);
         shown = running && bus.PostMessage(running, kalv::WindowMessage::Activate, 0, 0);
     }
-    std::fprintf(stderr, "%s: not started: another copy runs on the program folder %s%s\n",
-                 options.singleInstanceName.c_str(), kalv::ProgramFolder().c_str(),
+    const std::string which = runningPid > 0 ? " (process " + std::to_string(runningPid) + ")" : "";
+    std::fprintf(stderr, "%s: not started: another copy%s runs on the program folder %s%s\n",
+                 options.singleInstanceName.c_str(), which.c_str(), kalv::ProgramFolder().c_str(),
                  shown ? "; its window is brought to the front" : "");
 }
 
@@ -92,7 +94,7 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
     if (!options.singleInstanceName.empty()) {
         instance.emplace(options.singleInstanceName, kalv::ProgramFolder());
         if (instance->heldElsewhere()) {
-            LeaveToRunningCopy(options, busFolder);
+            LeaveToRunningCopy(options, busFolder, instance->holderPid());
             return 0;
         }
         if (!instance->taken()) {
@@ -106,36 +108,46 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
     std::setlocale(LC_NUMERIC, "C");
     // Forms pick their own colours; Fusion honours the palette on every kind of widget.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QtHost host(busFolder);
-    if (options.playsMedia) host.loadMediaAfterFirstPaint();
-    std::unique_ptr<kalv::Form> form = makeMainForm(host);
-    MainWindow window(*form);
-    host.attach(window);
-    host.publish(window);
-    if (options.toolWindow) {
-        window.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint |
-                              (options.stayOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
-        window.setFixedSize(InitialWindowSize(*form));
-        // A window kept at the bottom right places itself.
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen != nullptr && !form->windowStyle.bottomRight) {
-            QRect frame(QPoint(), window.size());
-            frame.moveCenter(screen->availableGeometry().center());
-            window.move(frame.topLeft());
+    int code = 0;
+    {
+        QtHost host(busFolder);
+        if (options.playsMedia) host.loadMediaAfterFirstPaint();
+        std::unique_ptr<kalv::Form> form = makeMainForm(host);
+        MainWindow window(*form);
+        host.attach(window);
+        host.publish(window);
+        if (options.toolWindow) {
+            window.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint |
+                                  (options.stayOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
+            window.setFixedSize(InitialWindowSize(*form));
+            // A window kept at the bottom right places itself.
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            if (screen != nullptr && !form->windowStyle.bottomRight) {
+                QRect frame(QPoint(), window.size());
+                frame.moveCenter(screen->availableGeometry().center());
+                window.move(frame.topLeft());
+            }
+        } else {
+            window.resize(InitialWindowSize(*form));
+            // Under a window manager the title bar comes on top of the design size.
+            window.fitFrameToScreen();
         }
-    } else {
-        window.resize(InitialWindowSize(*form));
-        // Under a window manager the title bar comes on top of the design size.
-        window.fitFrameToScreen();
+        if (options.onInputLine) WatchInputLines(window, options.onInputLine);
+        if (options.fullScreen) {
+            window.setFullScreen(true);
+        } else {
+            window.show();
+        }
+        code = QApplication::exec();
     }
-    if (options.onInputLine) WatchInputLines(window, options.onInputLine);
-    if (options.fullScreen) {
-        window.setFullScreen(true);
-    } else {
-        window.show();
+    // Our windows, timers and sounds have ended, and the records are written at each game's
+    // end. A sound thread held in the media library would hold the library's teardown too.
+    if (SoundThreadLeftBehind()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
     }
-    return QApplication::exec();
+    return code;
 }
 
 }  // namespace kalv::qt

@@ -56,8 +56,9 @@ class ModalWindow : public FormWindow {
 constexpr int kHoldStepMs = 5;
 // How soon after the event loop ran a timer callback its events count as just looked at.
 constexpr qint64 kJustPolledNs = 1'000'000;
-// A sound the program waits for never holds it longer than this, whatever the file holds.
-constexpr int kLongestHeldSoundMs = 15000;
+// A sound the program waits for never holds it longer than this, whatever the file holds: a hit
+// sound is a second or two, and darts thrown during the hold are lost.
+constexpr int kLongestHeldSoundMs = 3000;
 // A movie loads in a fraction of a second; one that takes longer is given up, not left black.
 constexpr int kMovieLoadLimitMs = 3000;
 

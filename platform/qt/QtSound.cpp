@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -62,43 +64,64 @@ private:
 };
 
 int WavLengthMs(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(file, error);
+    if (error) return -1;
     std::ifstream in(file, std::ios::binary);
     char riff[12];
     if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
+    const auto u32 = [](const char* p) {
+        return static_cast<std::uint32_t>(static_cast<std::uint8_t>(p[0])) |
+               static_cast<std::uint32_t>(static_cast<std::uint8_t>(p[1])) << 8 |
+               static_cast<std::uint32_t>(static_cast<std::uint8_t>(p[2])) << 16 |
+               static_cast<std::uint32_t>(static_cast<std::uint8_t>(p[3])) << 24;
+    };
     std::uint32_t byteRate = 0;
     // Chunks: an id, a little-endian size, the data padded to an even length.
     for (int chunks = 0; chunks < 64; ++chunks) {
         char head[8];
         if (!in.read(head, 8)) return -1;
-        const std::uint32_t size = static_cast<std::uint8_t>(head[4]) | static_cast<std::uint8_t>(head[5]) << 8 |
-                                   static_cast<std::uint8_t>(head[6]) << 16 |
-                                   static_cast<std::uint32_t>(static_cast<std::uint8_t>(head[7])) << 24;
+        const std::uint32_t size = u32(head + 4);
         if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
             char fmt[16];
             if (!in.read(fmt, 16)) return -1;
-            byteRate = static_cast<std::uint8_t>(fmt[8]) | static_cast<std::uint8_t>(fmt[9]) << 8 |
-                       static_cast<std::uint8_t>(fmt[10]) << 16 |
-                       static_cast<std::uint32_t>(static_cast<std::uint8_t>(fmt[11])) << 24;
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
+            byteRate = u32(fmt + 8);
+            in.seekg(std::streamoff{size} - 16 + (size & 1), std::ios::cur);
         } else if (std::memcmp(head, "data", 4) == 0) {
             if (byteRate == 0) return -1;
-            return static_cast<int>(std::min<std::uint64_t>(std::uint64_t{size} * 1000 / byteRate, 1u << 30));
+            // A cut-off file, or a header that claims more than follows, sounds only what is there.
+            const std::uint64_t start = static_cast<std::uint64_t>(in.tellg());
+            const std::uint64_t present = std::min<std::uint64_t>(
+                size, fileBytes - std::min<std::uint64_t>(start, fileBytes));
+            return static_cast<int>(std::min<std::uint64_t>(present * 1000 / byteRate, 1u << 30));
         } else {
-            in.seekg(size + (size & 1), std::ios::cur);
+            in.seekg(std::streamoff{size} + (size & 1), std::ios::cur);
         }
     }
     return -1;
 }
 
+namespace {
+std::atomic<bool> gSoundThreadLeftBehind{false};
+}  // namespace
+
+bool SoundThreadLeftBehind() { return gSoundThreadLeftBehind.load(); }
+
 QtSound::QtSound() : worker_(new SoundWorker(lastTicket_)) {
-    worker_->moveToThread(&thread_);
-    QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_.start();
+    worker_->moveToThread(thread_.get());
+    QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
+    thread_->start();
 }
 
 QtSound::~QtSound() {
-    thread_.quit();
-    thread_.wait();
+    thread_->quit();
+    if (thread_->wait(QDeadlineTimer(static_cast<qint64>(kSoundThreadExitLimitMs)))) return;
+    // The media library can hang for good in a sound's teardown (a cut-off file in its sample
+    // cache): the thread and its sounds stay where they are, so that the program still ends.
+    std::fprintf(stderr, "%s: the sound thread did not end within %lu ms; leaving it behind\n",
+                 program_invocation_short_name, kSoundThreadExitLimitMs);
+    gSoundThreadLeftBehind = true;
+    static_cast<void>(thread_.release());
 }
 
 QtSound::Started QtSound::Play(const std::filesystem::path& file) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -39,7 +40,8 @@ public:
     MediaLayer* Media();
 
 private:
-    QThread thread_;
+    // Left behind, never deleted, when it does not end at exit.
+    std::unique_ptr<QThread> thread_ = std::make_unique<QThread>();
     SoundWorker* worker_ = nullptr;
     std::atomic<std::uint64_t> lastTicket_{0};
     std::once_flag loadAsked_;
@@ -47,7 +49,15 @@ private:
     std::shared_future<MediaLayer*> media_ = loaded_.get_future().share();
 };
 
-// The playing time of a PCM WAV file from its header; -1 for anything else.
+// A sound thread did not end at exit, held in the media library: the process has to end without
+// the library's own teardown, which would wait for it too.
+bool SoundThreadLeftBehind();
+
+// How long the end of the program waits for the sound thread.
+inline constexpr unsigned long kSoundThreadExitLimitMs = 1500;
+
+// The playing time of a PCM WAV file: of the sound data the file holds, whatever its header
+// claims; -1 for anything else.
 int WavLengthMs(const std::filesystem::path& file);
 
 // Files above this size are never played: a sound of the board is a second or two.

@@ -28,6 +28,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // The exit code once the program has ended within the timeout; nullopt otherwise (also when
     // a signal ended it).
     std::optional<int> waitExit(std::chrono::milliseconds timeout);

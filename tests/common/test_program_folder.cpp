@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,6 +110,7 @@ TEST(ProgramFolder, OneCopyOfAProgramRunsOnAFolderUntilItEnds) {
         SingleInstanceLock second("KALVENDO", home.path());
         EXPECT_FALSE(second.taken());
         EXPECT_TRUE(second.heldElsewhere());
+        EXPECT_EQ(second.holderPid(), static_cast<long>(::getpid())) << "which copy holds it";
         SingleInstanceLock pad("KALVIPAD", home.path());
         EXPECT_TRUE(pad.taken());
         TempFolder otherHome;

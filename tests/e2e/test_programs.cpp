@@ -1,6 +1,7 @@
 // The real KALVENDO against a program folder and a bus folder of the test's own: the test
 // stands in for the USB driver's window and plays a short game as a companion would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +38,9 @@ TEST_F(Programs, KalvendoFindsTheDriverLightsItsLampsAndClosesOnRequest) {
     // A second copy leaves at once, says why, and puts no window on the bus.
     auto second = startKalvendo("second");
     EXPECT_EQ(second->waitExit(5s), 0) << second->err();
-    EXPECT_NE(second->err().find("another copy runs"), std::string::npos) << second->err();
+    EXPECT_NE(second->err().find("another copy (process " + std::to_string(kalvendo->pid()) + ") runs"),
+              std::string::npos)
+        << second->err();
     EXPECT_EQ(bus.LiveCaptions(), (std::vector<std::string>{MainCaption, PortCaption}));
 
     pump();
@@ -82,7 +85,8 @@ TEST_F(Programs, ASecondStartSaysWhyAndBringsTheRunningWindowToTheFront) {
     EXPECT_EQ(second->waitExit(5s), 0) << second->err();
     const std::string said = second->err();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("KALVENDO: not started: another copy runs on the program folder " +
+    EXPECT_NE(said.find("KALVENDO: not started: another copy (process " + std::to_string(::getpid()) +
+                        ") runs on the program folder " +
                         home.string() + "; its window is brought to the front"),
               std::string::npos)
         << said;

@@ -112,7 +112,8 @@ TEST(SecondStart, SaysWhyAndBringsTheRunningWindowToTheFrontWithTheKeyboard) {
 
     auto second = start("second");
     EXPECT_EQ(second->waitExit(10s), 0) << second->err();
-    EXPECT_EQ(second->err(), "KALVENDO: not started: another copy runs on the program folder " +
+    EXPECT_EQ(second->err(), "KALVENDO: not started: another copy (process " +
+                                 std::to_string(running->pid()) + ") runs on the program folder " +
                                  home.string() + "; its window is brought to the front\n");
     EXPECT_TRUE(WaitUntil([&] { return ShownWindows(display).back() == board; }, 5s))
         << "the running window is on top";

@@ -537,35 +537,64 @@ TEST(QtHostSound, TheMediaLayerLoadsOnceAWindowHasPainted) {
     EXPECT_TRUE(QTest::qWaitFor(loaded, 10000));
 }
 
-// A held sound lasts as long as its file says.
-TEST(QtHostSound, WavLengthFromItsHeader) {
+// A held sound lasts as long as the sound its file holds: a header may claim more than follows,
+// from a file cut off or written by a careless tool.
+TEST(QtHostSound, WavLengthOfTheSoundDataPresent) {
+    struct Wav {
+        const char* name;
+        std::uint32_t byteRate = 44100;
+        std::uint32_t claimedBytes = 44100;  // the data chunk's size in the header
+        std::uint32_t presentBytes = 44100;  // what follows it in the file
+        bool listFirst = false;              // an odd-sized chunk before the format
+        bool dataFirst = false;              // the data before its format
+        std::size_t cutAt = 0;               // the file ends here, inside its header (0: it does not)
+        int expectedMs = 0;
+    };
+    const Wav cases[] = {
+        {.name = "intact one second", .expectedMs = 1000},
+        {.name = "after an odd chunk", .claimedBytes = 13230, .presentBytes = 13230, .listFirst = true,
+         .expectedMs = 300},
+        {.name = "cut off after a tenth", .presentBytes = 4410, .expectedMs = 100},
+        {.name = "size patched to nearly 4 GB", .claimedBytes = 0xFFFFFF00u, .presentBytes = 22050,
+         .expectedMs = 500},
+        {.name = "size patched, no data", .claimedBytes = 0xFFFFFF00u, .presentBytes = 0, .expectedMs = 0},
+        {.name = "header claims less", .claimedBytes = 4410, .presentBytes = 44100, .expectedMs = 100},
+        {.name = "no byte rate", .byteRate = 0, .expectedMs = -1},
+        {.name = "data before format", .dataFirst = true, .expectedMs = -1},
+        {.name = "cut inside the format", .cutAt = 30, .expectedMs = -1},
+        {.name = "cut inside the data head", .cutAt = 40, .expectedMs = -1},
+    };
     QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
-    auto wav = [&](const std::string& name, std::uint32_t byteRate, std::uint32_t dataBytes,
-                   bool extraChunk) {
-        std::string bytes("RIFF\0\0\0\0WAVE", 12);
+    for (const Wav& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes("RIFF\xFF\xFF\xFF\xFFWAVE", 12);
         auto u32 = [&](std::uint32_t v) {
             for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
         };
-        if (extraChunk) {
+        auto data = [&] {
+            bytes += "data";
+            u32(c.claimedBytes);
+            bytes += std::string(c.presentBytes, '\0');
+        };
+        if (c.listFirst) {
             bytes += "LIST";
             u32(3);
-            bytes += std::string("abc\0", 4);  // odd size, padded
+            bytes += std::string("abc\0", 4);
         }
+        if (c.dataFirst) data();
         bytes += "fmt ";
         u32(16);
         bytes += std::string("\x01\x00\x01\x00", 4);
-        u32(byteRate / 2);
-        u32(byteRate);
+        u32(c.byteRate / 2);
+        u32(c.byteRate);
         bytes += std::string("\x02\x00\x10\x00", 4);
-        bytes += "data";
-        u32(dataBytes);
-        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
-        return std::filesystem::path(folder + "/" + name);
-    };
-    EXPECT_EQ(WavLengthMs(wav("one-second.wav", 44100, 44100, false)), 1000);
-    EXPECT_EQ(WavLengthMs(wav("with-list.wav", 44100, 13230, true)), 300);
-    EXPECT_EQ(WavLengthMs(wav("no-rate.wav", 0, 1000, false)), -1);
+        if (!c.dataFirst) data();
+        if (c.cutAt != 0) bytes.resize(c.cutAt);
+        const std::filesystem::path file = dir.path().toStdString() + "/sound.wav";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(WavLengthMs(file), c.expectedMs);
+    }
+    const std::string folder = dir.path().toStdString();
     std::ofstream(folder + "/song.ogg", std::ios::binary) << "OggS";
     EXPECT_EQ(WavLengthMs(folder + "/song.ogg"), -1);
     EXPECT_EQ(WavLengthMs(folder + "/missing.wav"), -1);
