@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,14 +16,16 @@ namespace kalv {
 
 namespace {
 
-// The digits of the file's one line; 0 for anything else.
+// The digits of the file's one line; 0 for anything else, or for a process gone (an old line
+// that a copy on a read-only folder could not replace).
 long ReadPid(int fd) {
     char text[24] = {};
     const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
     if (n <= 0) return 0;
     char* end = nullptr;
     const long pid = std::strtol(text, &end, 10);
-    return pid > 0 && end != text && (*end == '\n' || *end == '\0') ? pid : 0;
+    if (pid <= 0 || end == text || (*end != '\n' && *end != '\0')) return 0;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM ? pid : 0;
 }
 
 }  // namespace
@@ -40,7 +43,7 @@ SingleInstanceLock::SingleInstanceLock(const std::string& programName,
     }
     const std::filesystem::path file = folder / ("." + programName + ".lock");
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    bool writable = fd >= 0;
+    const bool writable = fd >= 0;
     // On a read-only program folder an existing lock file still serves.
     if (fd < 0 && (errno == EROFS || errno == EACCES)) {
         fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
