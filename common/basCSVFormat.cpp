@@ -250,7 +250,9 @@ StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
                             const std::function<void(const StatsRow&)>& onRow,
                             const std::function<void(std::int64_t)>& onBytes) {
     StatsRow row;
-    const std::string_view wanted = Trimmed(player);
+    // A longer name is logged cut to the column's width.
+    const std::string cut = FixWidthText(Trimmed(player), kPlayerNameWidth);
+    const std::string_view wanted = Trimmed(cut);
     const auto takeText = [&](std::string_view text, StatsLogRead& read) {
         std::string_view name;
         if (!WholeRowCell(text, col::PLAYER_NAME, name)) {

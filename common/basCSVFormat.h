@@ -85,9 +85,10 @@ struct StatsLogRead {
 StatsLogRead ReadStatsLog(const std::string& path,
                           const std::function<void(const StatsRow&)>& onRow);
 
-// The same read handing over only the rows whose PLAYER_NAME, trimmed, is `player`; the other
-// rows are checked for being whole but not split, which is most of a big log's cost. onBytes
-// hears after every block how many bytes of the file have been read.
+// The same read handing over only the rows whose PLAYER_NAME, trimmed, is `player` as the log
+// stores it (cut to the column's width); the other rows are checked for being whole but not
+// split, which is most of a big log's cost. onBytes hears after every block how many bytes of
+// the file have been read.
 StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
                             const std::function<void(const StatsRow&)>& onRow,
                             const std::function<void(std::int64_t bytesRead)>& onBytes = {});
