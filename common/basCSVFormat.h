@@ -82,10 +82,10 @@ struct StatsLogRead {
 inline constexpr std::size_t kMaxLogLineBytes = 64 * 1024;
 
 // Reads the log, a regular file only, once from start to end and hands every whole row, its
-// cells trimmed of blanks, to onRow. Each line is read as UTF-8 when it is valid UTF-8, otherwise as CP932 (logs
-// carried over from older installations), so a log that changes encoding reads whole. A whole row
-// has exactly 81 cells and ends with a line break; anything else (a torn last line, a short line)
-// is skipped and counted.
+// cells trimmed of blanks, to onRow. Each line is read as UTF-8 when it is valid UTF-8, otherwise
+// as CP932 (logs carried over from older installations), so a log that changes encoding reads
+// whole. A whole row has exactly 81 cells and ends with a line break; anything else (a torn last
+// line, a short line) is skipped and counted.
 StatsLogRead ReadStatsLog(const std::string& path,
                           const std::function<void(const StatsRow&)>& onRow);
 

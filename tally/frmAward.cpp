@@ -104,11 +104,10 @@ void frmAward::AwardTotals(double from, double to, bool setDates) {
     const BusyForm busy(*this);
     AwardSums totals;
     if (!TrimSpaces(m_strPlayer).empty()) {
-        const TallyLoad load =
-            LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) {
-                host().doEvents();
-                return !bUnloaded_;
-            });
+        const TallyLoad load = LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) {
+            host().doEvents();
+            return !bUnloaded_;
+        });
         if (!load.opened) {
             TellNoLog(host(), root().caption, load.notRegular);
         } else {

@@ -133,11 +133,10 @@ void frmMonth::btnShow_Click() {
 
     PeriodChart chart;
     if (!TrimSpaces(m_strPlayer).empty()) {
-        TallyLoad load =
-            LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) {
-                host().doEvents();
-                return !bUnloaded_;
-            });
+        TallyLoad load = LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) {
+            host().doEvents();
+            return !bUnloaded_;
+        });
         if (!load.opened) {
             TellNoLog(host(), root().caption, load.notRegular);
         } else {

@@ -236,8 +236,8 @@ bool frmStats::ShowProgress(double done) {
 void frmStats::LoadStatsRows(const std::string& player, double from, double to) {
     const std::string path = StatsLogPath();
     if (TrimSpaces(player).empty()) return;
-    TallyLoad load =
-        kalv::LoadStatsRows(path, player, from, to, [this](double done) { return ShowProgress(done); });
+    TallyLoad load = kalv::LoadStatsRows(path, player, from, to,
+                                         [this](double done) { return ShowProgress(done); });
     fraProgress.visible = false;
     if (bUnloaded_) return;
     if (!load.opened) {

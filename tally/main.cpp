@@ -36,6 +36,5 @@ int main(int argc, char** argv) {
     options.runningCaption = kalv::TallyCaption;
     return kalv::qt::RunApplication(
         argc, argv,
-        [&](kalv::Host& host) { return std::make_unique<kalv::frmStats>(host, player); },
-        options);
+        [&](kalv::Host& host) { return std::make_unique<kalv::frmStats>(host, player); }, options);
 }

@@ -123,12 +123,11 @@ TEST_F(Programs, TheStatisticsButtonStartsTheTallyToolWithPlayerOnesName) {
 TEST_F(Programs, ASecondTallyToolOnTheSameFolderEndsAndTheFirstStays) {
     auto start = [&](const std::string& name, const std::string& player) {
         fs::create_directories(temp.path() / name);
-        return std::make_unique<ChildProcess>(
-            KALVTALLY_EXE, std::vector<std::string>{player},
-            Environment{{"QT_QPA_PLATFORM", "offscreen"},
-                        {"KALVENDO_HOME", home.string()},
-                        {"KALVENDO_BUS_DIR", busFolder.string()}},
-            temp.path() / name);
+        return std::make_unique<ChildProcess>(KALVTALLY_EXE, std::vector<std::string>{player},
+                                              Environment{{"QT_QPA_PLATFORM", "offscreen"},
+                                                          {"KALVENDO_HOME", home.string()},
+                                                          {"KALVENDO_BUS_DIR", busFolder.string()}},
+                                              temp.path() / name);
     };
     auto first = start("first", "ALICE");
     ASSERT_TRUE(

@@ -40,7 +40,8 @@ std::optional<std::string> RunBounded(const std::function<std::string()>& work,
             if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
             std::fclose(statm);
         }
-        const rlim_t room = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (rlim_t{256} << 20);
+        const rlim_t room =
+            static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (rlim_t{256} << 20);
         const rlimit bound{room, room};
         ::setrlimit(RLIMIT_AS, &bound);
         // The child never goes back into the test runner, whatever happens to the work.
@@ -83,7 +84,8 @@ void WriteLogWithHugeLine(const fs::path& log) {
     std::ofstream(log, std::ios::binary) << head;
     fs::resize_file(log, head.size() + (std::size_t{256} << 20));
     std::ofstream(log, std::ios::binary | std::ios::app)
-        << "\r\n" << StatsDataLine(RowOf({.day = "20251202"})) << "\r\n";
+        << "\r\n"
+        << StatsDataLine(RowOf({.day = "20251202"})) << "\r\n";
 }
 
 struct HostileLog {
@@ -117,9 +119,8 @@ TEST_P(HostileLogs, AreToldOrSkippedWithoutHanging) {
         },
         std::chrono::seconds(20));
     ASSERT_TRUE(seen.has_value()) << "the load hung or ran out of memory";
-    const std::string box = GetParam().message.empty()
-                                ? ""
-                                : GetParam().message + "|" + TallyCaption + "|error\n";
+    const std::string box =
+        GetParam().message.empty() ? "" : GetParam().message + "|" + TallyCaption + "|error\n";
     EXPECT_EQ(*seen, box + GetParam().status + "\nenabled");
 }
 
@@ -130,11 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileLog{"Fifo", [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
                    kNotFile, ""},
-        HostileLog{"Folder", [](const fs::path& log) { fs::create_directory(log); }, kNotFile,
-                   ""},
+        HostileLog{"Folder", [](const fs::path& log) { fs::create_directory(log); }, kNotFile, ""},
         HostileLog{"LinkToDevZero",
-                   [](const fs::path& log) { fs::create_symlink("/dev/zero", log); }, kNotFile,
-                   ""},
+                   [](const fs::path& log) { fs::create_symlink("/dev/zero", log); }, kNotFile, ""},
         HostileLog{"HugeLine", WriteLogWithHugeLine, "",
                    "STATS.csv: 2 rows, 2 in the period, 1 broken lines skipped"}),
     [](const ::testing::TestParamInfo<HostileLog>& info) { return info.param.what; });
