@@ -100,7 +100,10 @@ TEST(ReadStatsLog, OnePlayersRowsWithEveryLineStillChecked) {
     const StatsLogRead read =
         ReadStatsLogOf((folder.path() / "STATS.csv").string(), "山田",
                        [&](const StatsRow& row) { lasts.push_back(row[col::TEMP_03]); },
-                       [&](std::int64_t read) { bytes = read; });
+                       [&](std::int64_t read) {
+                           bytes = read;
+                           return true;
+                       });
     EXPECT_EQ(lasts, (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(read.rows, 4);     // every whole row, whoever played it
     EXPECT_EQ(read.skipped, 2);  // the short line and the torn last line
