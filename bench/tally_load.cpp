@@ -103,7 +103,7 @@ int Load(const char* path, const char* player) {
     const auto start = std::chrono::steady_clock::now();
     int calls = 0;
     const TallyLoad load =
-        LoadStatsRows(path, player, 20000101, 20991231, [&](double) { ++calls; });
+        LoadStatsRows(path, player, 20000101, 20991231, [&](double) { return ++calls > 0; });
     const auto ratings = ComputeRatings(load.strRatingRows, true);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

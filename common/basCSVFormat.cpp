@@ -185,13 +185,20 @@ std::string_view WithoutCr(std::string_view line) {
 }
 
 // One pass over the file's non-blank lines, each as UTF-8 text without its line break; a last
-// line without one was cut off while being written and is counted as skipped.
+// line without one was cut off while being written and is counted as skipped. Only a regular
+// file is read: a pipe would block the open, a device or a folder never ends or never begins.
 template <class TakeText>
 StatsLogRead ReadLogLines(const std::string& path, TakeText takeText,
-                          const std::function<void(std::int64_t)>& onBytes) {
+                          const std::function<bool(std::int64_t)>& onBytes) {
     StatsLogRead read;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return read;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        read.notRegular = true;
+        ::close(fd);
+        return read;
+    }
     read.opened = true;
     std::string decoded;
     const auto takeLine = [&](std::string_view line) {
@@ -202,7 +209,22 @@ StatsLogRead ReadLogLines(const std::string& path, TakeText takeText,
         decoded = DecodeCp932(line);
         takeText(std::string_view(decoded), read);
     };
+    // The start of a line that goes on in the next block; an overlong line is dropped as it
+    // comes and only remembered as such until its end.
     std::string pending;
+    bool overlong = false;
+    const auto endLine = [&](std::string_view rest) {
+        if (overlong || pending.size() + rest.size() > kMaxLogLineBytes) {
+            ++read.skipped;
+        } else if (pending.empty()) {
+            takeLine(rest);
+        } else {
+            pending.append(rest);
+            takeLine(std::string_view(pending));
+        }
+        pending.clear();
+        overlong = false;
+    };
     std::int64_t total = 0;
     std::vector<char> buffer(1 << 20);
     while (true) {
@@ -212,21 +234,20 @@ StatsLogRead ReadLogLines(const std::string& path, TakeText takeText,
         std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
         std::size_t newline;
         while ((newline = chunk.find('\n')) != std::string_view::npos) {
-            if (pending.empty()) {
-                takeLine(chunk.substr(0, newline));
-            } else {
-                pending.append(chunk.substr(0, newline));
-                takeLine(std::string_view(pending));
-                pending.clear();
-            }
+            endLine(chunk.substr(0, newline));
             chunk.remove_prefix(newline + 1);
         }
-        pending.append(chunk);
+        if (overlong || pending.size() + chunk.size() > kMaxLogLineBytes) {
+            overlong = true;
+            pending.clear();
+        } else {
+            pending.append(chunk);
+        }
         total += got;
-        if (onBytes) onBytes(total);
+        if (onBytes && !onBytes(total)) break;
     }
     ::close(fd);
-    if (!Trimmed(pending).empty()) ++read.skipped;
+    if (overlong || !Trimmed(pending).empty()) ++read.skipped;
     return read;
 }
 
@@ -248,9 +269,11 @@ StatsLogRead ReadStatsLog(const std::string& path,
 
 StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
                             const std::function<void(const StatsRow&)>& onRow,
-                            const std::function<void(std::int64_t)>& onBytes) {
+                            const std::function<bool(std::int64_t)>& onBytes) {
     StatsRow row;
-    const std::string_view wanted = Trimmed(player);
+    // A longer name is logged cut to the column's width.
+    const std::string cut = FixWidthText(Trimmed(player), kPlayerNameWidth);
+    const std::string_view wanted = Trimmed(cut);
     const auto takeText = [&](std::string_view text, StatsLogRead& read) {
         std::string_view name;
         if (!WholeRowCell(text, col::PLAYER_NAME, name)) {

@@ -73,24 +73,29 @@ std::string FixWidthText(std::string_view text, int width);
 
 struct StatsLogRead {
     bool opened = false;
+    bool notRegular = false;   // the name is a folder, a pipe or a device: nothing was read
     std::int64_t rows = 0;     // whole rows in the log
     std::int64_t skipped = 0;  // lines that were not a whole row (the header is not counted)
 };
 
-// Reads the log once from start to end and hands every whole row, its cells trimmed of
-// blanks, to onRow. Each line is read as UTF-8 when it is valid UTF-8, otherwise as CP932 (logs
-// carried over from older installations), so a log that changes encoding reads whole. A whole row
-// has exactly 81 cells and ends with a line break; anything else (a torn last line, a short line)
-// is skipped and counted.
+// A line longer than this is no row: it is skipped and counted without being held whole.
+inline constexpr std::size_t kMaxLogLineBytes = 64 * 1024;
+
+// Reads the log, a regular file only, once from start to end and hands every whole row, its
+// cells trimmed of blanks, to onRow. Each line is read as UTF-8 when it is valid UTF-8, otherwise
+// as CP932 (logs carried over from older installations), so a log that changes encoding reads
+// whole. A whole row has exactly 81 cells and ends with a line break; anything else (a torn last
+// line, a short line) is skipped and counted.
 StatsLogRead ReadStatsLog(const std::string& path,
                           const std::function<void(const StatsRow&)>& onRow);
 
-// The same read handing over only the rows whose PLAYER_NAME, trimmed, is `player`; the other
-// rows are checked for being whole but not split, which is most of a big log's cost. onBytes
-// hears after every block how many bytes of the file have been read.
+// The same read handing over only the rows whose PLAYER_NAME, trimmed, is `player` as the log
+// stores it (cut to the column's width); the other rows are checked for being whole but not
+// split, which is most of a big log's cost. onBytes hears after every block how many bytes of
+// the file have been read; false stops the read there.
 StatsLogRead ReadStatsLogOf(const std::string& path, std::string_view player,
                             const std::function<void(const StatsRow&)>& onRow,
-                            const std::function<void(std::int64_t bytesRead)>& onBytes = {});
+                            const std::function<bool(std::int64_t bytesRead)>& onBytes = {});
 
 // The cells of each row joined by ", ", each line ended by CRLF.
 std::string StatsDataLines(const std::vector<StatsRow>& rows);

@@ -51,14 +51,12 @@ EffectTables LoadEffectTable() {
 
 std::string ImageFilePath(const EffectTables& tables, int slot) {
     if (slot < 0 || slot >= kPictureSlots) return "";
-    const std::string& text = tables.strPicture[static_cast<std::size_t>(slot)];
-    return IsConfigured(text) ? ProgramPath(text).string() : "";
+    return ResourceFile(tables.strPicture[static_cast<std::size_t>(slot)]);
 }
 
 std::string MovieFilePath(const EffectTables& tables, int g) {
     if (g < 1 || g > kAwardGroups || !tables.bUseMovie) return "";
-    const std::string& text = tables.strMovie[static_cast<std::size_t>(g)];
-    return IsConfigured(text) ? ProgramPath(text).string() : "";
+    return ResourceFile(tables.strMovie[static_cast<std::size_t>(g)]);
 }
 
 }  // namespace kalv

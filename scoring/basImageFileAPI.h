@@ -38,9 +38,10 @@ const char* AwardGroupWord(int g);
 
 EffectTables LoadEffectTable();
 
-// The picture's file in the program folder, or "" when the slot names none.
+// The picture's file in the program folder, or "" when the slot names none or no regular file.
 std::string ImageFilePath(const EffectTables& tables, int slot);
-// The group's movie when movies are on and it names one, else "".
+// The group's movie when movies are on and it names a regular file, else "" (then its pictures
+// play).
 std::string MovieFilePath(const EffectTables& tables, int g);
 
 }  // namespace kalv

@@ -107,10 +107,15 @@ void ReadFirstActivationSettings(Settings& s) {
 namespace {
 
 std::string NameOrDefault(std::string name, int slot) {
-    return name.empty() ? "PLAYER" + std::to_string(slot) : name;
+    return name.empty() ? "PLAYER" + std::to_string(slot) : RecordableName(std::move(name));
 }
 
 }  // namespace
+
+std::string RecordableName(std::string name) {
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == ',' || c == '"'; }, ' ');
+    return name;
+}
 
 std::string ReadDefaultName(int slot) {
     return NameOrDefault(ReadProfileValue("WINDOW", "DEFNAME" + std::to_string(slot)), slot);

@@ -68,6 +68,11 @@ struct Settings {
     bool INPUTNAME = false;
 };
 
+// A name as every record can hold it: the characters that would split a result-log row or a
+// quoted settings value (the name window refuses them) become blanks, whatever file the name
+// came from.
+std::string RecordableName(std::string name);
+
 // The keys read at start-up, from the settings file in the program folder.
 Settings ReadStartupSettings();
 // The keys read when the main window is first activated.

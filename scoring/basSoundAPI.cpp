@@ -59,6 +59,13 @@ bool IsConfigured(const std::string& slotText) {
     return !slotText.empty() && last != std::string::npos && last + 1 < slotText.size();
 }
 
+std::string ResourceFile(const std::string& slotText) {
+    if (!IsConfigured(slotText)) return "";
+    const std::filesystem::path file = ProgramPath(slotText);
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error) ? file.string() : "";
+}
+
 int SelectHitSound(const SoundTable& table, int genericSlot, int number) {
     if (number < 15 || number > 20) return genericSlot;
     int first = 0;
@@ -95,14 +102,11 @@ int LampBeforeSound(int slot) {
 
 void PlaySoundSlot(frmMainWindow& w, int slot) {
     if (slot < 0 || slot >= kSoundSlots || !w.chkSound.value) return;
-    const std::string& text = w.sounds[static_cast<std::size_t>(slot)];
-    if (!IsConfigured(text)) return;
-    const std::filesystem::path file = ProgramPath(text);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return;
+    const std::string file = ResourceFile(w.sounds[static_cast<std::size_t>(slot)]);
+    if (file.empty()) return;
     if (const int lampKey = LampBeforeSound(slot)) w.PostLamp(lampKey);
     const bool playsOn = slot >= sound::BED && slot <= sound::SELECT;
-    w.host().playSound(file.string(), !playsOn);
+    w.host().playSound(file, !playsOn);
     if (slot >= sound::BULL) w.PostLamp(lamp::Off);
 }
 

@@ -48,6 +48,10 @@ SoundTable LoadSoundTable();
 // A slot names a file only when RESOURCE.ini gave it one.
 bool IsConfigured(const std::string& slotText);
 
+// The file a sound, picture or movie slot names, or "" when it names none or no regular file:
+// a FIFO or a device given as a resource would hang whoever opens it.
+std::string ResourceFile(const std::string& slotText);
+
 // The number's own sound for 15..20 when it has one, else the generic sound of its ring.
 int SelectHitSound(const SoundTable& table, int genericSlot, int number);
 

@@ -4,6 +4,7 @@
 #include "basHiScore.h"
 #include "basIniFileAPI.h"
 #include "basKeyStateAPI.h"
+#include "basSettings.h"
 #include "basVersionInfo.h"
 #include "host/Host.h"
 
@@ -104,12 +105,14 @@ frmInputName::frmInputName(Host& host) : Form(host, "frmInputName", 7440, 6000) 
 void frmInputName::LoadNameLists(bool bOpening) {
     std::array<std::string, 5> defaults{};
     for (int s = 1; s <= 4; ++s) {
-        defaults[static_cast<std::size_t>(s)] = ReadProfileValue("WINDOW", DefaultKey(s));
+        defaults[static_cast<std::size_t>(s)] =
+            RecordableName(ReadProfileValue("WINDOW", DefaultKey(s)));
         chkDefault[s].value =
             defaults[static_cast<std::size_t>(s)] == strPlayerNames[static_cast<std::size_t>(s)];
     }
     for (int n = kFirstSavedSlot; n <= kNameSlots; ++n) {
-        strPlayerNames[static_cast<std::size_t>(n)] = ReadProfileValue("WINDOW", SavedKey(n));
+        strPlayerNames[static_cast<std::size_t>(n)] =
+            RecordableName(ReadProfileValue("WINDOW", SavedKey(n)));
     }
     if (strPlayerNames[1] == defaults[2] && strPlayerNames[2] == defaults[1]) {
         chkDefault[1].value = true;

@@ -28,12 +28,6 @@ bool EffectWait(frmMainWindow& w, int ms, double speed) {
     return w.g.iBlinkPhase != 0;
 }
 
-// The picture's file, or "" when it is not configured or cannot be found.
-std::string EffectPicture(const frmMainWindow& w, int slot) {
-    const std::string path = ImageFilePath(w.effects, slot);
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error) ? path : "";
-}
 
 // Returns false when the sequence was stopped.
 bool PlayPictures(frmMainWindow& w, int group, int soundSlot) {
@@ -41,7 +35,7 @@ bool PlayPictures(frmMainWindow& w, int group, int soundSlot) {
     const int max = std::min(a.iMax, kGroupPictures);
     const double speed = w.settings.SPEED;
     for (int i = 1; i <= max; ++i)
-        w.imgEffect[i - 1].picture = EffectPicture(w, picture::OfGroup(group, i));
+        w.imgEffect[i - 1].picture = ImageFilePath(w.effects, picture::OfGroup(group, i));
     if (!EffectWait(w, a.iSndWait, speed)) return false;
     PlaySoundSlot(w, soundSlot);
     if (!EffectWait(w, a.iPreWait, speed)) return false;

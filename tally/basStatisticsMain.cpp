@@ -63,8 +63,10 @@ int TodayNumber(Host& host) {
 
 std::string StatsLogPath() { return ProgramPath("STATS.csv").string(); }
 
-void TellNoLog(Host& host, const std::string& title) {
-    host.messageBox(kNoLogMessage, title, MessageIcon::Error);
+void TellNoLog(Host& host, const std::string& title, bool notRegular) {
+    const std::string text =
+        notRegular ? std::string(kNoLogMessage) + "\n" + kLogNotFileMessage : kNoLogMessage;
+    host.messageBox(text, title, MessageIcon::Error);
 }
 
 void PlaceTitle(Label& title, const std::string& player, int width) {

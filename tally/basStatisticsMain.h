@@ -12,6 +12,8 @@ namespace kalv {
 
 inline constexpr Color kTallyGray = 8355711;
 inline constexpr const char* kNoLogMessage = "STATS.csv が読み込めません";
+// Added when a folder, a pipe or a device stands in the log's place.
+inline constexpr const char* kLogNotFileMessage = "STATS.csv は通常のファイルではありません";
 
 // The widest period, YYYYMMDD: what empty date boxes read as, and where a first start opens,
 // so that its first look holds every game of the log.
@@ -37,8 +39,8 @@ int TodayNumber(Host& host);
 
 // STATS.csv in the program folder.
 std::string StatsLogPath();
-// Tells the user that the log cannot be read, as an error.
-void TellNoLog(Host& host, const std::string& title);
+// Tells the user that the log cannot be read, as an error, and why when it is no regular file.
+void TellNoLog(Host& host, const std::string& title, bool notRegular = false);
 
 // The player's name as a window's title, at its top left.
 void PlaceTitle(Label& title, const std::string& player, int width);

@@ -93,12 +93,14 @@ std::int64_t FileSize(const std::string& path) {
 
 // Reads the player's rows, handing each to keep.
 TallyLoad ReadPlayer(const std::string& path, std::string_view player,
-                     const std::function<void(double)>& onProgress,
+                     const std::function<bool(double)>& onProgress,
                      const std::function<void(TallyLoad&, LogRow&&)>& keep) {
     TallyLoad load;
     const double total = static_cast<double>(FileSize(path));
     const auto onBytes = [&](std::int64_t bytes) {
-        if (onProgress && total > 0) onProgress(std::min(static_cast<double>(bytes) / total, 0.99));
+        // A file that grows while it is read reads as almost done.
+        const double done = total > 0 ? std::min(static_cast<double>(bytes) / total, 0.99) : 0.99;
+        return !onProgress || onProgress(done);
     };
     const StatsLogRead read = ReadStatsLogOf(
         path, player,
@@ -109,16 +111,17 @@ TallyLoad ReadPlayer(const std::string& path, std::string_view player,
         },
         onBytes);
     load.opened = read.opened;
+    load.notRegular = read.notRegular;
     load.rows = read.rows;
     load.skipped = read.skipped;
-    if (onProgress) onProgress(1.0);
+    if (onProgress && read.opened) onProgress(1.0);
     return load;
 }
 
 }  // namespace
 
 TallyLoad LoadStatsRows(const std::string& path, std::string_view player, double from, double to,
-                        const std::function<void(double)>& onProgress) {
+                        const std::function<bool(double)>& onProgress) {
     return ReadPlayer(path, player, onProgress, [&](TallyLoad& load, LogRow&& row) {
         const double date = RowDate(row);
         const bool inPeriod = from <= date && date <= to;
@@ -128,7 +131,7 @@ TallyLoad LoadStatsRows(const std::string& path, std::string_view player, double
 }
 
 TallyLoad LoadPlayerRows(const std::string& path, std::string_view player,
-                         const std::function<void(double)>& onProgress) {
+                         const std::function<bool(double)>& onProgress) {
     return ReadPlayer(path, player, onProgress, [](TallyLoad& load, LogRow&& row) {
         load.strPeriodRows.push_back(std::move(row));
     });

@@ -55,6 +55,7 @@ bool IsRatingRow(const LogRow& row);
 
 struct TallyLoad {
     bool opened = false;
+    bool notRegular = false;            // a folder, a pipe or a device in the log's place
     std::vector<LogRow> strPeriodRows;  // the player's rows dated from..to
     std::vector<LogRow> strRatingRows;  // the player's rating rows of all dates
     std::int64_t rows = 0;              // whole rows in the log
@@ -62,13 +63,14 @@ struct TallyLoad {
 };
 
 // Reads the log once and keeps the player's rows; MARKAVG_100 comes back as marks per round
-// (times 3). onProgress is called now and then with the part of the file read so far (0..1).
+// (times 3). onProgress is called now and then with the part of the file read so far (0..1);
+// false stops the read there (the window was closed meanwhile).
 TallyLoad LoadStatsRows(const std::string& path, std::string_view player, double from, double to,
-                        const std::function<void(double done)>& onProgress = {});
+                        const std::function<bool(double done)>& onProgress = {});
 
 // Every row of the player (trimmed names equal), in file order, MARKAVG_100 as marks per round.
 TallyLoad LoadPlayerRows(const std::string& path, std::string_view player,
-                         const std::function<void(double done)>& onProgress = {});
+                         const std::function<bool(double done)>& onProgress = {});
 
 // The first and the last n characters of a text, counting characters rather than bytes.
 std::string_view FirstChars(std::string_view text, int n);

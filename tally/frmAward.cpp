@@ -35,6 +35,7 @@ frmAward::frmAward(Host& host, std::string player, bool today)
     btnRecount.onClick = [this] { btnRecount_Click(); };
     chkToday.onClick = [this] { chkToday_Click(); };
     btnClose.onClick = [this] { Close(); };
+    onUnload = [this] { bUnloaded_ = true; };
 }
 
 void frmAward::Layout() {
@@ -103,10 +104,12 @@ void frmAward::AwardTotals(double from, double to, bool setDates) {
     const BusyForm busy(*this);
     AwardSums totals;
     if (!TrimSpaces(m_strPlayer).empty()) {
-        const TallyLoad load =
-            LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) { host().doEvents(); });
+        const TallyLoad load = LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) {
+            host().doEvents();
+            return !bUnloaded_;
+        });
         if (!load.opened) {
-            TellNoLog(host(), root().caption);
+            TellNoLog(host(), root().caption, load.notRegular);
         } else {
             totals = SumAwards(load.strPeriodRows, from, to);
         }

@@ -37,6 +37,8 @@ class frmAward : public Form {
     void Layout();
     void AwardTotals(double from, double to, bool setDates);
     void ShowToday();
+    // The window was closed: a load under way stops.
+    bool bUnloaded_ = false;
 };
 
 // The caption of each shown place and the counter (index into AwardColumns) it shows.

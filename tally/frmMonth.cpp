@@ -76,6 +76,7 @@ frmMonth::frmMonth(Host& host, std::string player, bool stats80)
     chtMonth.axisMax = kZeroOneChoice.fullScale;
     chtMonth.axisDecimals = kZeroOneChoice.decimals;
 
+    onUnload = [this] { bUnloaded_ = true; };
     optGameKind[0].onClick = [this] { optGameKind_Click(0); };
     optGameKind[1].onClick = [this] { optGameKind_Click(1); };
     cboStandard.onClick = [this] { List_Change(); };
@@ -132,10 +133,12 @@ void frmMonth::btnShow_Click() {
 
     PeriodChart chart;
     if (!TrimSpaces(m_strPlayer).empty()) {
-        TallyLoad load =
-            LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) { host().doEvents(); });
+        TallyLoad load = LoadPlayerRows(StatsLogPath(), m_strPlayer, [this](double) {
+            host().doEvents();
+            return !bUnloaded_;
+        });
         if (!load.opened) {
-            TellNoLog(host(), root().caption);
+            TellNoLog(host(), root().caption, load.notRegular);
         } else {
             chart = ComputePeriodChart(load.strPeriodRows, choice.selection, bStats80Mode, months_);
         }

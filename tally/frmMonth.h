@@ -52,6 +52,8 @@ class frmMonth : public Form {
   private:
     void Layout();
     std::array<int, kChartMonths> months_{};
+    // The window was closed: a load under way stops.
+    bool bUnloaded_ = false;
 };
 
 }  // namespace kalv

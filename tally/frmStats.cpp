@@ -226,20 +226,22 @@ void frmStats::ReadAndShow() {
     ShowRatings();
 }
 
-void frmStats::ShowProgress(double done) {
+bool frmStats::ShowProgress(double done) {
     fraProgress.visible = true;
     lblProgress.width = static_cast<int>(done * fraProgress.width);
     host().doEvents();
+    return !bUnloaded_;
 }
 
 void frmStats::LoadStatsRows(const std::string& player, double from, double to) {
     const std::string path = StatsLogPath();
     if (TrimSpaces(player).empty()) return;
-    TallyLoad load =
-        kalv::LoadStatsRows(path, player, from, to, [this](double done) { ShowProgress(done); });
+    TallyLoad load = kalv::LoadStatsRows(path, player, from, to,
+                                         [this](double done) { return ShowProgress(done); });
     fraProgress.visible = false;
+    if (bUnloaded_) return;
     if (!load.opened) {
-        TellNoLog(host(), TallyCaption);
+        TellNoLog(host(), TallyCaption, load.notRegular);
         return;
     }
     strPeriodRows = std::move(load.strPeriodRows);
@@ -320,6 +322,7 @@ void frmStats::btnHelp_Click() {
 }
 
 void frmStats::Form_Unload() {
+    bUnloaded_ = true;
     WriteTallySettings({.DATE_FROM = txtDateFrom.caption.get(),
                         .DATE_TO = txtDateTo.caption.get(),
                         .DATE_NEAR = chkNear.value,

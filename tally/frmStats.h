@@ -82,7 +82,9 @@ class frmStats : public Form {
   private:
     void Layout();
     void UpdatePeriodBoxes();
-    void ShowProgress(double done);
+    // False once the window was closed: a load under way stops.
+    bool ShowProgress(double done);
+    bool bUnloaded_ = false;
 };
 
 }  // namespace kalv

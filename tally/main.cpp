@@ -3,6 +3,7 @@
 
 #include "basCommandLine.h"
 #include "basProgramFolder.h"
+#include "basVersionInfo.h"
 #include "frmStats.h"
 #include "qt/QtApp.h"
 
@@ -17,7 +18,8 @@ constexpr const char* kUsage =
     "it keeps its period in section SCORE of KALVENDO.ini there. The program folder is\n"
     "$KALVENDO_HOME, else the program's own folder when KALVENDO.ini is there, else\n"
     "$XDG_DATA_HOME/kalvendo or ~/.local/share/kalvendo. KALVENDO's statistics button starts\n"
-    "it with player 1's name.\n";
+    "it with player 1's name. One copy runs per program folder: a second start ends at once and\n"
+    "brings the running window to the front, which keeps the player it shows.\n";
 
 }  // namespace
 
@@ -27,7 +29,12 @@ int main(int argc, char** argv) {
     // A name with blanks may come as several arguments; they are joined as the line had them.
     std::string player;
     for (int i = 1; i < argc; ++i) player += (i > 1 ? " " : "") + std::string(argv[i]);
+    // Two copies on one folder would each write the period settings back on close; the bus
+    // carries no text, so the running copy cannot be handed the new name.
+    kalv::qt::AppOptions options;
+    options.singleInstanceName = "KALVTALLY";
+    options.runningCaption = kalv::TallyCaption;
     return kalv::qt::RunApplication(
         argc, argv,
-        [&](kalv::Host& host) { return std::make_unique<kalv::frmStats>(host, player); }, {});
+        [&](kalv::Host& host) { return std::make_unique<kalv::frmStats>(host, player); }, options);
 }

@@ -100,11 +100,28 @@ TEST(ReadStatsLog, OnePlayersRowsWithEveryLineStillChecked) {
     const StatsLogRead read =
         ReadStatsLogOf((folder.path() / "STATS.csv").string(), "山田",
                        [&](const StatsRow& row) { lasts.push_back(row[col::TEMP_03]); },
-                       [&](std::int64_t read) { bytes = read; });
+                       [&](std::int64_t read) {
+                           bytes = read;
+                           return true;
+                       });
     EXPECT_EQ(lasts, (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(read.rows, 4);     // every whole row, whoever played it
     EXPECT_EQ(read.skipped, 2);  // the short line and the torn last line
     EXPECT_EQ(bytes, static_cast<std::int64_t>(log.size()));
+}
+
+// The scoring program logs a name cut to the column's 14 columns and hands the tally tool the
+// whole name: its rows are found all the same.
+TEST(ReadStatsLog, ALongNameFindsTheRowsLoggedCut) {
+    test::TempFolder folder;
+    const std::string name = "Maximilian Longname";
+    folder.write("STATS.csv", StatsHeaderLine() + "\r\n" +
+                                  RowLine(FixWidthText(name, kPlayerNameWidth), "a") + "\r\n" +
+                                  RowLine("Maximilian", "b") + "\r\n");
+    std::vector<std::string> lasts;
+    ReadStatsLogOf((folder.path() / "STATS.csv").string(), name,
+                   [&](const StatsRow& row) { lasts.push_back(row[col::TEMP_03]); });
+    EXPECT_EQ(lasts, (std::vector<std::string>{"a"}));
 }
 
 TEST(ReadStatsLog, AMissingLogIsNotOpened) {

@@ -118,5 +118,31 @@ TEST_F(Programs, TheStatisticsButtonStartsTheTallyToolWithPlayerOnesName) {
     EXPECT_EQ(stats.lblFlightVSR.caption.get(), "--");
 }
 
+// One copy per program folder: a second KALVTALLY ends at once, saying why, and the first stays
+// on the bus and keeps running.
+TEST_F(Programs, ASecondTallyToolOnTheSameFolderEndsAndTheFirstStays) {
+    auto start = [&](const std::string& name, const std::string& player) {
+        fs::create_directories(temp.path() / name);
+        return std::make_unique<ChildProcess>(KALVTALLY_EXE, std::vector<std::string>{player},
+                                              Environment{{"QT_QPA_PLATFORM", "offscreen"},
+                                                          {"KALVENDO_HOME", home.string()},
+                                                          {"KALVENDO_BUS_DIR", busFolder.string()}},
+                                              temp.path() / name);
+    };
+    auto first = start("first", "ALICE");
+    ASSERT_TRUE(
+        WaitUntil([&] { return static_cast<bool>(bus.FindWindowByCaption(TallyCaption)); }, 10s))
+        << first->err();
+    auto second = start("second", "BOB");
+    EXPECT_EQ(second->waitExit(10s), 0) << second->err();
+    EXPECT_EQ(second->err(), "KALVTALLY: not started: another copy runs on the program folder " +
+                                 home.string() + "; its window is brought to the front\n");
+    EXPECT_TRUE(first->running());
+    const WindowHandle window = bus.FindWindowByCaption(TallyCaption);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(bus.PostMessage(window, WindowMessage::Close, 0, 0));
+    EXPECT_EQ(first->waitExit(10s), 0) << first->err();
+}
+
 }  // namespace
 }  // namespace kalv::e2e

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "RecordsFixture.h"
+#include "basCSVFormat.h"
 #include "basRecords.h"
 
 namespace kalv::test {
@@ -121,6 +122,21 @@ TEST_F(Records, TwoPlayer501WritesAllThreeFilesByteForByte) {
                      [&](const StatsRow& row) { names.push_back(row[col::PLAYER_NAME]); });
     EXPECT_EQ(read.skipped, 0);
     EXPECT_EQ(names, (std::vector<std::string>{"あいうえおかき", "Ben", "あいうえおかき", "Ben"}));
+}
+
+// Names from the settings file go into the records by the name window's rule: a comma or a
+// quote would split the row, and the tally tool would skip the player's games.
+TEST_F(Records, ANameWithCommasFromTheSettingsKeepsItsRowWhole) {
+    WriteSettings("[WINDOW]\r\nDEFNAME1=a,b,c\r\nDEFNAME2=Ben\r\n");
+    frmMainWindow& w = PlayNineDarter();
+    ASSERT_TRUE(w.g.bGameOver);
+    EXPECT_EQ(w.strPlayerName[1], "a b c");
+    std::vector<std::string> names;
+    const StatsLogRead read =
+        ReadStatsLog((folder.path() / "STATS.csv").string(),
+                     [&](const StatsRow& row) { names.push_back(row[col::PLAYER_NAME]); });
+    EXPECT_EQ(read.skipped, 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"a b c", "Ben"}));
 }
 
 TEST_F(Records, CricketRowsCarryMarksRoundStatsAndTheReportsMarkLines) {

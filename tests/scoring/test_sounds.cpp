@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -153,6 +155,9 @@ TEST_F(Sounds, MenuPicturesAlternateWithTheirSounds) {
     Resource("[SOUND]\r\nENTERCOIN=coin.wav\r\nSELECT=select.wav\r\n[IMAGE]\r\nMENU1=m1.png\r\nMENU2=m2.png\r\n"
              "BACK=back.png\r\n",
              {"coin.wav", "select.wav"});
+    for (const char* picture : {"IMAGE/m1.png", "IMAGE/m2.png", "IMAGE/back.png"}) {
+        folder.write(picture, "x");
+    }
     frmMainWindow& w = Make();
     w.chkSound.value = true;
     w.Form_Activate();
@@ -181,6 +186,10 @@ TEST(EffectTable, GroupsPicturesAndMovies) {
                  "HAT_02_IMG=h2.png\r\nHAT_03_IMG=h3.png\r\nHAT_01_WAIT=500\r\nHAT_04_WAIT=900\r\n"
                  "BED_MAX=15\r\nBED_10_IMG=b10.png\r\nBED_11_IMG=b11.png\r\n"
                  "[MOVIE]\r\nUSE_MOVIE=0\r\nHAT_MOVIE=hat.mp4\r\n");
+    for (const char* file : {"IMAGE/h1.png", "IMAGE/h2.png", "IMAGE/h3.png", "IMAGE/b10.png",
+                             "IMAGE/b11.png", "MOVIE/hat.mp4"}) {
+        folder.write(file, "x");
+    }
     EffectTables t = LoadEffectTable();
     const AwardGroup& hat = t.group[2];
     EXPECT_EQ(hat.iMax, 3);
@@ -203,6 +212,35 @@ TEST(EffectTable, GroupsPicturesAndMovies) {
     t = LoadEffectTable();
     EXPECT_EQ(std::filesystem::path(MovieFilePath(t, 2)).filename(), "hat.mp4");
     EXPECT_EQ(MovieFilePath(t, 1), "");
+}
+
+// A FIFO, a folder or a device named as a sound, picture or movie would hang or fail whoever
+// opens it: such a slot names no file, whatever its kind.
+TEST(EffectTable, ResourcesThatAreNoRegularFilesNameNoFile) {
+    TempFolder folder;
+    ProgramScope scope{folder.path()};
+    folder.write("RESOURCE.ini",
+                 "[IMAGE]\r\nBACK=back.png\r\nMENU1=fifo.png\r\nMENU2=folder.png\r\nHAT_MAX=1\r\n"
+                 "HAT_01_IMG=zero.png\r\n[MOVIE]\r\nUSE_MOVIE=1\r\nHAT_MOVIE=fifo.mp4\r\n"
+                 "[SOUND]\r\nSTART=fifo.wav\r\nCHG=chg.wav\r\n");
+    folder.write("IMAGE/back.png", "x");
+    folder.write("SOUND/chg.wav", "x");
+    std::filesystem::create_directories(folder.path() / "IMAGE" / "folder.png");
+    std::filesystem::create_directories(folder.path() / "MOVIE");
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "IMAGE" / "zero.png");
+    for (const char* fifo : {"IMAGE/fifo.png", "MOVIE/fifo.mp4", "SOUND/fifo.wav"}) {
+        ASSERT_EQ(::mkfifo((folder.path() / fifo).c_str(), 0600), 0) << fifo;
+    }
+
+    const EffectTables t = LoadEffectTable();
+    EXPECT_EQ(std::filesystem::path(ImageFilePath(t, picture::BACK)).filename(), "back.png");
+    EXPECT_EQ(ImageFilePath(t, picture::MENU1), "");
+    EXPECT_EQ(ImageFilePath(t, picture::MENU2), "");
+    EXPECT_EQ(ImageFilePath(t, picture::OfGroup(2, 1)), "");
+    EXPECT_EQ(MovieFilePath(t, 2), "");
+    const SoundTable sounds = LoadSoundTable();
+    EXPECT_EQ(ResourceFile(sounds[sound::START]), "");
+    EXPECT_EQ(std::filesystem::path(ResourceFile(sounds[sound::CHG])).filename(), "chg.wav");
 }
 
 }  // namespace
