@@ -135,7 +135,8 @@ TEST_F(Programs, ASecondTallyToolOnTheSameFolderEndsAndTheFirstStays) {
         << first->err();
     auto second = start("second", "BOB");
     EXPECT_EQ(second->waitExit(10s), 0) << second->err();
-    EXPECT_EQ(second->err(), "KALVTALLY: not started: another copy runs on the program folder " +
+    EXPECT_EQ(second->err(), "KALVTALLY: not started: another copy (process " +
+                                 std::to_string(first->pid()) + ") runs on the program folder " +
                                  home.string() + "; its window is brought to the front\n");
     EXPECT_TRUE(first->running());
     const WindowHandle window = bus.FindWindowByCaption(TallyCaption);
