@@ -173,10 +173,14 @@ std::string Edited(std::string_view text, const Match& match, std::string_view s
 
 // Names and values that would read back as other lines or as another key are refused, so a
 // write never changes what the rest of the file means; so is text that is not UTF-8, which
-// would read back as CP932.
+// would read back as CP932. A name holding U+FFFD could be one whose bytes did not decode, which
+// a read finds and a write would not.
 bool Storable(std::string_view section, std::string_view key, std::string_view value) {
     const std::string_view name = Trim(key);
-    return IsValidUtf8(section) && IsValidUtf8(key) && IsValidUtf8(value) && !HasLineEnd(section) &&
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    return IsValidUtf8(section) && IsValidUtf8(key) && IsValidUtf8(value) &&
+           section.find(kReplacement) == std::string_view::npos &&
+           key.find(kReplacement) == std::string_view::npos && !HasLineEnd(section) &&
            !HasLineEnd(key) && !HasLineEnd(value) && key.find('=') == std::string_view::npos &&
            !name.starts_with('[') && !name.starts_with(';');
 }

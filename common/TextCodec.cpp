@@ -214,6 +214,23 @@ std::string EncodeUtf16(std::string_view text, bool little) {
 
 namespace {
 
+// A line that is neither UTF-8 nor CP932 is most likely UTF-8 with a stray byte: its characters
+// stay, each byte that is no part of one becomes U+FFFD.
+void AppendUtf8Replacing(std::string& out, std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = c < 0x80 ? 1 : ClassifyLead(c).length;
+        if (length > 1 && !IsValidUtf8(bytes.substr(i, length))) length = 0;
+        if (length == 0) {
+            out.append(kReplacement);
+            ++i;
+            continue;
+        }
+        out.append(bytes.substr(i, length));
+        i += length;
+    }
+}
+
 // Each line on its own (line ends are ASCII, never inside a CP932 character): one stray byte
 // must not turn the UTF-8 of every other line into CP932.
 DecodedText DecodeLines(std::string_view body, TextEncoding encoding, OddLines odd) {
@@ -231,7 +248,12 @@ DecodedText DecodeLines(std::string_view body, TextEncoding encoding, OddLines o
             const std::size_t start = decoded.text.size();
             if (!cp932.AppendTo(decoded.text, line)) {
                 decoded.exact = false;
-                if (odd == OddLines::Keep) decoded.text.replace(start, std::string::npos, line);
+                decoded.text.resize(start);
+                if (odd == OddLines::Keep) {
+                    decoded.text.append(line);
+                } else {
+                    AppendUtf8Replacing(decoded.text, line);
+                }
             }
         }
         const std::size_t next = std::min(body.find_first_not_of("\r\n", end), body.size());

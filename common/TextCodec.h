@@ -16,8 +16,8 @@ std::string DecodeCp932(std::string_view bytes);
 // or a stray byte); they are written back as UTF-8. The others are written back as they came.
 enum class TextEncoding { Utf8, Utf8WithBom, Utf16Le, Utf16Be, Cp932 };
 
-// What becomes of a line that is neither UTF-8 nor CP932: U+FFFD for each byte that does not
-// decode (to read it), or its bytes as they are (to write it back unchanged).
+// What becomes of a line that is neither UTF-8 nor CP932: read as UTF-8 with U+FFFD for each
+// byte that does not decode, or its bytes as they are (to write it back unchanged).
 enum class OddLines { Replace, Keep };
 
 struct DecodedText {

@@ -277,7 +277,7 @@ TEST_F(ProfileFileTest, RefusedWritesChangeNothing) {
         const char* value;
     } cases[] = {
         {"S", "a", "1\n[T]"}, {"S", "a", "1\r2"}, {"S\nT", "a", "1"}, {"S", "a=b", "1"},
-        {"S", "[T]", "1"},    {"S", "a", "\xFF"}, {"S", " ;a", "1"},
+        {"S", "[T]", "1"},    {"S", "a", "\xFF"}, {"S", " ;a", "1"}, {"S\xEF\xBF\xBD", "a", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.section) + "/" + c.key + "/" + c.value));
@@ -431,6 +431,7 @@ TEST_F(ProfileFileTest, EachLineDecodesByItselfAndOddLinesAreWrittenBackAsTheyWe
         std::string head;         // the file's first bytes: a byte-order mark or nothing
         std::string comment;      // a line of the [WINDOW] section
         std::string commentAfter; // that line once the file is written
+        std::string defName3 = "";
     } cases[] = {
         {.name = "names only", .head = "", .comment = "; names", .commentAfter = "; names"},
         {.name = "a Latin-1 byte at the end of a comment",
@@ -442,10 +443,12 @@ TEST_F(ProfileFileTest, EachLineDecodesByItselfAndOddLinesAreWrittenBackAsTheyWe
          .head = "",
          .comment = "; caf\xE9s",
          .commentAfter = "; caf\xE9\xA7\xB8"},
+        // Read as the UTF-8 it mostly is.
         {.name = "a byte that is no character in a key's line",
          .head = "",
-         .comment = "n=\x80\xFF",
-         .commentAfter = "n=\x80\xFF"},
+         .comment = "DEFNAME3=Jos\xC3\xA9\xFF",
+         .commentAfter = "DEFNAME3=Jos\xC3\xA9\xFF",
+         .defName3 = "Jos\xC3\xA9\xEF\xBF\xBD"},
         {.name = "UTF-8 with its mark",
          .head = bom,
          .comment = "; caf\xE9",
@@ -458,6 +461,7 @@ TEST_F(ProfileFileTest, EachLineDecodesByItselfAndOddLinesAreWrittenBackAsTheyWe
                                         "\r\n[GAMETYPE]\r\nLASTGAME= 06\r\n");
         EXPECT_EQ(ReadProfileValue("WINDOW", "DEFNAME1"), jose);
         EXPECT_EQ(ReadProfileValue("WINDOW", "DEFNAME2"), yamadaUtf8);
+        EXPECT_EQ(ReadProfileValue("WINDOW", "DEFNAME3"), c.defName3);
         testing::internal::CaptureStderr();
         WriteProfileValue("GAMETYPE", "LASTGAME", "03");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
