@@ -543,8 +543,8 @@ NotWrittenListener::~NotWrittenListener() {
 }
 
 void ReportNotWritten(const fs::path& file, std::string_view why) {
-    std::fprintf(stderr, "%s: %s: not written%s%.*s\n", program_invocation_short_name,
-                 file.c_str(), why.empty() ? "" : ": ", static_cast<int>(why.size()), why.data());
+    std::fprintf(stderr, "%s: %s: not written%s%.*s\n", program_invocation_short_name, file.c_str(),
+                 why.empty() ? "" : ": ", static_cast<int>(why.size()), why.data());
     std::function<void(const fs::path&)> show;
     {
         const std::lock_guard<std::mutex> lock(ListenersMutex());

@@ -277,7 +277,7 @@ TEST_F(ProfileFileTest, RefusedWritesChangeNothing) {
         const char* value;
     } cases[] = {
         {"S", "a", "1\n[T]"}, {"S", "a", "1\r2"}, {"S\nT", "a", "1"}, {"S", "a=b", "1"},
-        {"S", "[T]", "1"},    {"S", "a", "\xFF"}, {"S", " ;a", "1"}, {"S\xEF\xBF\xBD", "a", "1"},
+        {"S", "[T]", "1"},    {"S", "a", "\xFF"}, {"S", " ;a", "1"},  {"S\xEF\xBF\xBD", "a", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.section) + "/" + c.key + "/" + c.value));
@@ -422,15 +422,15 @@ TEST_F(ProfileFileTest, UndecodableUtf16IsReadAroundButNeverWrittenOver) {
 // neither: each line is read by itself, and a line that decodes as neither is written back as
 // it was.
 TEST_F(ProfileFileTest, EachLineDecodesByItselfAndOddLinesAreWrittenBackAsTheyWere) {
-    const std::string jose = "Jos\xC3\xA9";                      // UTF-8
-    const std::string yamadaSjis = "\x8E\x52\x93\x63";            // "山田" in CP932
+    const std::string jose = "Jos\xC3\xA9";                     // UTF-8
+    const std::string yamadaSjis = "\x8E\x52\x93\x63";          // "山田" in CP932
     const std::string yamadaUtf8 = "\xE5\xB1\xB1\xE7\x94\xB0";  // and in UTF-8
     const std::string bom = "\xEF\xBB\xBF";
     const struct {
         const char* name;
-        std::string head;         // the file's first bytes: a byte-order mark or nothing
-        std::string comment;      // a line of the [WINDOW] section
-        std::string commentAfter; // that line once the file is written
+        std::string head;          // the file's first bytes: a byte-order mark or nothing
+        std::string comment;       // a line of the [WINDOW] section
+        std::string commentAfter;  // that line once the file is written
         std::string defName3 = "";
     } cases[] = {
         {.name = "names only", .head = "", .comment = "; names", .commentAfter = "; names"},
@@ -563,8 +563,7 @@ TEST_F(ProfileFileTest, OnlyRegularFilesOfSaneSizeAreReadAndNoneOtherIsWrittenOv
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
         EXPECT_NE(said.find(file.string() + ": " + c.said + "; not read"), std::string::npos)
             << said;
-        EXPECT_NE(said.find(file.string() + ": not written: " + c.said), std::string::npos)
-            << said;
+        EXPECT_NE(said.find(file.string() + ": not written: " + c.said), std::string::npos) << said;
         EXPECT_EQ(fs::symlink_status(file).type(), before);
     }
     EXPECT_EQ(temp_.read("special2.ini"), huge);

@@ -190,13 +190,16 @@ TEST_F(Ranking, AFailedWriteOfTheListsOrTheSettingsIsSaidInTheStatusField) {
         {.name = "a game end with a high score",
          .locked = "HISCORE.ini",
          .write = [this] { FinishOneDart(1); }},
-        {.name = "a game change", .locked = "KALVENDO.ini", .write = [this] {
-             window->SelectGame(select::NextGame);
-         }},
-        {.name = "both, nothing locked", .locked = "", .write = [this] {
-             window->SelectGame(select::NextGame);
-             FinishOneDart(1);
-         }},
+        {.name = "a game change",
+         .locked = "KALVENDO.ini",
+         .write = [this] { window->SelectGame(select::NextGame); }},
+        {.name = "both, nothing locked",
+         .locked = "",
+         .write =
+             [this] {
+                 window->SelectGame(select::NextGame);
+                 FinishOneDart(1);
+             }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
