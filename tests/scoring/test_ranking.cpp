@@ -242,6 +242,21 @@ TEST_F(Ranking, AFailedWriteOfTheListsOrTheSettingsIsSaidInTheStatusField) {
     }
 }
 
+// A comment with a byte that is not UTF-8 in the settings spoils no name in the records and
+// stops no save; the comment is kept as it was.
+TEST_F(Ranking, AStrayByteInTheSettingsSpoilsNoNameAndStopsNoSave) {
+    const std::string comment = "; caf\xE9\r\n";
+    folder.write("KALVENDO.ini", "[WINDOW]\r\n" + comment + "DEFNAME1= \"Jos\xC3\xA9\"\r\n");
+    Make().SelectGame(select::NextGame);
+    const std::string saved = folder.read("KALVENDO.ini");
+    EXPECT_NE(saved.find("[GAMETYPE]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(comment + "DEFNAME1= \"Jos\xC3\xA9\"\r\n"), std::string::npos) << saved;
+    FinishOneDart(1);
+    EXPECT_NE(folder.read("tmp.txt").find("Player:1 (Jos\xC3\xA9) [WIN]"), std::string::npos);
+    EXPECT_NE(folder.read("STATS.csv").find(", Jos\xC3\xA9 "), std::string::npos);
+    EXPECT_EQ(LoadRanking("501_S__")[0].strPlayer, "Jos\xC3\xA9");
+}
+
 TEST_F(Ranking, NamedPlayersAreNotAskedAndSkippedGamesEnterNothing) {
     struct Case {
         const char* name;
