@@ -173,10 +173,14 @@ std::string Edited(std::string_view text, const Match& match, std::string_view s
 
 // Names and values that would read back as other lines or as another key are refused, so a
 // write never changes what the rest of the file means; so is text that is not UTF-8, which
-// would have the whole file read as CP932.
+// would read back as CP932. A name holding U+FFFD could be one whose bytes did not decode, which
+// a read finds and a write would not.
 bool Storable(std::string_view section, std::string_view key, std::string_view value) {
     const std::string_view name = Trim(key);
-    return IsValidUtf8(section) && IsValidUtf8(key) && IsValidUtf8(value) && !HasLineEnd(section) &&
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    return IsValidUtf8(section) && IsValidUtf8(key) && IsValidUtf8(value) &&
+           section.find(kReplacement) == std::string_view::npos &&
+           key.find(kReplacement) == std::string_view::npos && !HasLineEnd(section) &&
            !HasLineEnd(key) && !HasLineEnd(value) && key.find('=') == std::string_view::npos &&
            !name.starts_with('[') && !name.starts_with(';');
 }
@@ -188,6 +192,7 @@ struct FileBytes {
     std::string bytes;
     mode_t mode = 0;
     uid_t owner = 0;
+    std::string why;  // of a refusal
 };
 
 // Said once per file and run: the program reads its files again and again.
@@ -204,6 +209,7 @@ FileBytes Refused(const fs::path& file, const std::string& why) {
     ReportRefused(file, why);
     FileBytes result;
     result.status = ReadStatus::kRefused;
+    result.why = why;
     return result;
 }
 
@@ -285,16 +291,32 @@ int CreateTemporary(const fs::path& target, fs::path& temp) {
 
 // The new content goes to a temporary file that replaces the target in one rename, so the
 // target is either the old file or the whole new one. A replaced file keeps its permissions.
-bool ReplaceFile(const fs::path& target, std::string_view data, const FileBytes& old) {
+// 0, or the errno of the step that failed.
+int ReplaceFile(const fs::path& target, std::string_view data, const FileBytes& old) {
     fs::path temp;
     const int fd = CreateTemporary(target, temp);
-    if (fd < 0) return false;
+    if (fd < 0) return errno != 0 ? errno : EIO;
+    errno = 0;
     bool ok = WriteAll(fd, data) &&
               (old.status != ReadStatus::kRead || fchmod(fd, old.mode) == 0) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+    int error = ok ? 0 : (errno != 0 ? errno : ENOSPC);  // a write of nothing: the disk is full
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) unlink(temp.c_str());
-    return ok;
+    return ok ? 0 : error;
+}
+
+// Why a file that is there may not be replaced, for the report.
+std::string WhyNotReplaced(const FileBytes& old) {
+    if (old.status == ReadStatus::kRead) return std::strerror(EACCES);
+    if (old.status == ReadStatus::kRefused) return old.why;
+    return "cannot be read";
 }
 
 // A link is followed, so the file it points at is replaced rather than the link itself.
@@ -457,16 +479,26 @@ bool WriteProfileStrings(const fs::path& file, std::span<const ProfileEntry> ent
     if (storable.empty()) return false;
     const fs::path target = Target(file);
     const FileBytes old = ReadBytes(target, file);
-    if (!MayReplace(old)) return false;
-    const DecodedText decoded = DecodeFileText(old.bytes);
-    // Bytes that did not decode would be lost in the rewrite.
-    if (!decoded.exact) return false;
+    if (!MayReplace(old)) {
+        ReportNotWritten(file, WhyNotReplaced(old));
+        return false;
+    }
+    // A line that decodes as neither UTF-8 nor CP932 keeps its bytes; UTF-16 has no lines of
+    // its own encoding to keep, so such a file is left as it is.
+    const DecodedText decoded = DecodeFileText(old.bytes, OddLines::Keep);
+    const bool utf16 =
+        decoded.encoding == TextEncoding::Utf16Le || decoded.encoding == TextEncoding::Utf16Be;
+    if (utf16 && !decoded.exact) {
+        ReportNotWritten(file, "UTF-16 that does not decode");
+        return false;
+    }
     std::string body = decoded.text;
     for (const ProfileEntry& e : storable) {
         body = Edited(body, Find(body, e.section, e.key), e.section, e.key, e.value);
     }
-    return ReplaceFile(target, EncodeFileText(body, decoded.encoding), old) &&
-           storable.size() == entries.size();
+    const int error = ReplaceFile(target, EncodeFileText(body, decoded.encoding), old);
+    if (error != 0) ReportNotWritten(file, std::strerror(error));
+    return error == 0 && storable.size() == entries.size();
 }
 
 bool ReplaceFileContent(const fs::path& file, std::string_view data) {
@@ -482,7 +514,43 @@ bool ReplaceFileContent(const fs::path& file, std::string_view data) {
     } else if (errno == ENOENT) {
         old.status = ReadStatus::kMissing;
     }
-    return MayReplace(old) && ReplaceFile(target, data, old);
+    return MayReplace(old) && ReplaceFile(target, data, old) == 0;
+}
+
+namespace {
+
+std::mutex& ListenersMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<NotWrittenListener*>& Listeners() {
+    static std::vector<NotWrittenListener*> listeners;
+    return listeners;
+}
+
+}  // namespace
+
+NotWrittenListener::NotWrittenListener(std::function<void(const fs::path&)> show)
+    : show_(std::move(show)) {
+    const std::lock_guard<std::mutex> lock(ListenersMutex());
+    Listeners().push_back(this);
+}
+
+NotWrittenListener::~NotWrittenListener() {
+    const std::lock_guard<std::mutex> lock(ListenersMutex());
+    std::erase(Listeners(), this);
+}
+
+void ReportNotWritten(const fs::path& file, std::string_view why) {
+    std::fprintf(stderr, "%s: %s: not written%s%.*s\n", program_invocation_short_name, file.c_str(),
+                 why.empty() ? "" : ": ", static_cast<int>(why.size()), why.data());
+    std::function<void(const fs::path&)> show;
+    {
+        const std::lock_guard<std::mutex> lock(ListenersMutex());
+        if (!Listeners().empty()) show = Listeners().back()->show_;
+    }
+    if (show) show(file);
 }
 
 void RemoveStaleTemporaries(const fs::path& folder) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,9 +36,11 @@ std::optional<std::vector<std::string>> ReadableProfileStrings(
 
 // Stores `key=value` in the first section named `section`: replaces the key's line, or adds
 // the key to the section, or adds the section at the end; creates the file when missing. Every
-// other line keeps its bytes; a file that was not UTF-8 comes back as UTF-8. The file is
-// replaced whole or not at all. False when nothing was written (folder missing or read-only,
-// or a name or value holding a line break or bytes that are not UTF-8).
+// other line keeps its bytes, but for CP932 lines, which come back as UTF-8; a line that is
+// neither keeps its bytes too. The file is replaced whole or not at all. False when nothing was
+// written (folder missing or read-only, a disk full, UTF-16 that does not decode, or a name or
+// value holding a line break or bytes that are not UTF-8); a file that could not be written is
+// reported by ReportNotWritten.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 
@@ -54,6 +57,24 @@ bool WriteProfileStrings(const std::filesystem::path& file, std::span<const Prof
 // The file's whole content replaced in one rename, as the profile writers do: afterwards the
 // file is the old one or the whole new one. False when nothing was written.
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view data);
+
+// Says on stderr that the file was not written, and why when `why` is not empty, and shows it
+// through the latest live NotWrittenListener.
+void ReportNotWritten(const std::filesystem::path& file, std::string_view why = {});
+
+// While it lives, a program's window shows each failed write where its user looks. The latest
+// one created listens.
+class NotWrittenListener {
+  public:
+    explicit NotWrittenListener(std::function<void(const std::filesystem::path&)> show);
+    ~NotWrittenListener();
+    NotWrittenListener(const NotWrittenListener&) = delete;
+    NotWrittenListener& operator=(const NotWrittenListener&) = delete;
+
+  private:
+    friend void ReportNotWritten(const std::filesystem::path&, std::string_view);
+    std::function<void(const std::filesystem::path&)> show_;
+};
 
 // Removes the temporary files that writers killed halfway left in the folder; those of live
 // processes stay.

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kalv {
@@ -68,28 +69,58 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// One converter for many lines: opening one costs more than decoding a line.
+class Cp932Decoder {
+  public:
+    Cp932Decoder() : cd_(iconv_open("UTF-8", "CP932")) {}
+    ~Cp932Decoder() {
+        if (cd_ != kNone) iconv_close(cd_);
+    }
+    Cp932Decoder(const Cp932Decoder&) = delete;
+    Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+
+    // Appends the bytes as UTF-8; false when some byte did not decode and became U+FFFD.
+    bool AppendTo(std::string& out, std::string_view bytes) {
+        if (cd_ == kNone) {
+            const std::string ascii = AsciiOnly(bytes);
+            out.append(ascii);
+            return ascii.size() == bytes.size();
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        bool exact = true;
+        char* in = const_cast<char*>(bytes.data());
+        std::size_t inLeft = bytes.size();
+        char buffer[4096];
+        while (inLeft > 0) {
+            char* o = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t result = iconv(cd_, &in, &inLeft, &o, &outLeft);
+            out.append(buffer, static_cast<std::size_t>(o - buffer));
+            if (result != static_cast<std::size_t>(-1)) continue;
+            // A full buffer that made progress only needs another round; anything else is a
+            // byte that does not decode, and skipping it guarantees progress.
+            if (errno == E2BIG && o != buffer) continue;
+            out.append(kReplacement);
+            exact = false;
+            ++in;
+            --inLeft;
+        }
+        return exact;
+    }
+
+  private:
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+    iconv_t cd_;
+};
+
+}  // namespace
+
 std::string DecodeCp932(std::string_view bytes) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return AsciiOnly(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char buffer[4096];
-    while (inLeft > 0) {
-        char* o = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t result = iconv(cd, &in, &inLeft, &o, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(o - buffer));
-        if (result != static_cast<std::size_t>(-1)) continue;
-        // A full buffer that made progress only needs another round; anything else is a
-        // byte that does not decode, and skipping it guarantees progress.
-        if (errno == E2BIG && o != buffer) continue;
-        out.append(kReplacement);
-        ++in;
-        --inLeft;
-    }
-    iconv_close(cd);
+    Cp932Decoder().AppendTo(out, bytes);
     return out;
 }
 
@@ -181,22 +212,70 @@ std::string EncodeUtf16(std::string_view text, bool little) {
 
 }  // namespace
 
-DecodedText DecodeFileText(std::string_view bytes) {
+namespace {
+
+// A line that is neither UTF-8 nor CP932 is most likely UTF-8 with a stray byte: its characters
+// stay, each byte that is no part of one becomes U+FFFD.
+void AppendUtf8Replacing(std::string& out, std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = c < 0x80 ? 1 : ClassifyLead(c).length;
+        if (length > 1 && !IsValidUtf8(bytes.substr(i, length))) length = 0;
+        if (length == 0) {
+            out.append(kReplacement);
+            ++i;
+            continue;
+        }
+        out.append(bytes.substr(i, length));
+        i += length;
+    }
+}
+
+// Each line on its own (line ends are ASCII, never inside a CP932 character): one stray byte
+// must not turn the UTF-8 of every other line into CP932.
+DecodedText DecodeLines(std::string_view body, TextEncoding encoding, OddLines odd) {
+    if (IsValidUtf8(body)) return {std::string(body), encoding, true};
+    DecodedText decoded{{}, TextEncoding::Cp932, true};
+    if (encoding == TextEncoding::Utf8WithBom) decoded.encoding = encoding;
+    decoded.text.reserve(body.size() + body.size() / 2);
+    Cp932Decoder cp932;
+    for (std::size_t pos = 0; pos < body.size();) {
+        const std::size_t end = std::min(body.find_first_of("\r\n", pos), body.size());
+        const std::string_view line = body.substr(pos, end - pos);
+        if (IsValidUtf8(line)) {
+            decoded.text.append(line);
+        } else {
+            const std::size_t start = decoded.text.size();
+            if (!cp932.AppendTo(decoded.text, line)) {
+                decoded.exact = false;
+                decoded.text.resize(start);
+                if (odd == OddLines::Keep) {
+                    decoded.text.append(line);
+                } else {
+                    AppendUtf8Replacing(decoded.text, line);
+                }
+            }
+        }
+        const std::size_t next = std::min(body.find_first_not_of("\r\n", end), body.size());
+        decoded.text.append(body.substr(end, next - end));
+        pos = next;
+    }
+    return decoded;
+}
+
+}  // namespace
+
+DecodedText DecodeFileText(std::string_view bytes, OddLines odd) {
     if (bytes.starts_with(kUtf16LeBom)) {
         return DecodeUtf16(bytes.substr(kUtf16LeBom.size()), TextEncoding::Utf16Le);
     }
     if (bytes.starts_with(kUtf16BeBom)) {
         return DecodeUtf16(bytes.substr(kUtf16BeBom.size()), TextEncoding::Utf16Be);
     }
-    if (!IsValidUtf8(bytes)) {
-        const std::string text = DecodeCp932(bytes);
-        const bool exact = text.find(kReplacement) == std::string::npos;
-        return {text, TextEncoding::Cp932, exact};
-    }
     if (bytes.starts_with(kUtf8Bom)) {
-        return {std::string(bytes.substr(kUtf8Bom.size())), TextEncoding::Utf8WithBom, true};
+        return DecodeLines(bytes.substr(kUtf8Bom.size()), TextEncoding::Utf8WithBom, odd);
     }
-    return {std::string(bytes), TextEncoding::Utf8, true};
+    return DecodeLines(bytes, TextEncoding::Utf8, odd);
 }
 
 std::string EncodeFileText(std::string_view text, TextEncoding encoding) {

@@ -21,8 +21,8 @@ std::vector<std::string> ReadProfileValues(std::string_view section,
                                            std::string_view file = "");
 
 // Stores " " + value under the key, creating the file, section or key as needed and keeping
-// every other line as it was. A write that fails (read-only folder) changes nothing and is
-// not reported.
+// every other line as it was. A write that fails (read-only folder, full disk) changes nothing
+// and is said by ReportNotWritten.
 void WriteProfileValue(std::string_view section, std::string_view key, std::string_view value,
                        std::string_view file = "");
 

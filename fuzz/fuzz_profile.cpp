@@ -142,13 +142,24 @@ void WriteAndCheck(const fs::path& file, std::string_view original, const std::v
         return;
     }
     const std::string written = Contents(file);
-    const kalv::DecodedText oldText = kalv::DecodeFileText(original);
-    const kalv::DecodedText newText = kalv::DecodeFileText(written);
-    Check(oldText.exact && newText.exact, "a file that does not decode was written");
-    Check(newText.encoding == (oldText.encoding == kalv::TextEncoding::Cp932
-                                   ? kalv::TextEncoding::Utf8
-                                   : oldText.encoding),
-          "the file changed its encoding");
+    // Lines that decode as neither UTF-8 nor CP932 are compared as they are.
+    const kalv::DecodedText oldText = kalv::DecodeFileText(original, kalv::OddLines::Keep);
+    const kalv::DecodedText newText = kalv::DecodeFileText(written, kalv::OddLines::Keep);
+    const auto utf16 = [](kalv::TextEncoding e) {
+        return e == kalv::TextEncoding::Utf16Le || e == kalv::TextEncoding::Utf16Be;
+    };
+    if (utf16(oldText.encoding)) {
+        Check(oldText.exact && newText.exact, "UTF-16 that does not decode was written");
+        Check(newText.encoding == oldText.encoding, "the file changed its encoding");
+    } else {
+        // CP932 lines come back as UTF-8, odd lines as they were, the mark as it was.
+        const std::string_view bom = "\xEF\xBB\xBF";
+        const bool hadBom = oldText.encoding == kalv::TextEncoding::Utf8WithBom;
+        Check(std::string_view(written).starts_with(bom) == hadBom, "the mark changed");
+        Check(newText.exact || !oldText.exact, "an odd line was made");
+        Check(std::string_view(written).substr(hadBom ? bom.size() : 0) == newText.text,
+              "a CP932 line was written back as CP932");
+    }
     CheckOnlyOneLineChanged(oldText.text, newText.text);
     Check(kalv::GetProfileString(file, target.section, target.key, "?") == ReadBackOf(value),
           "written value does not read back");

@@ -179,17 +179,15 @@ PendingFile ReadPending(const fs::path& file, std::string& bytes) {
     return ok ? PendingFile::kRead : PendingFile::kUnreadable;
 }
 
-// A file that cannot be written is said; play goes on.
+// A file that cannot be written is said, on stderr and in the window; play goes on.
 bool Said(bool ok, const fs::path& file) {
-    if (!ok)
-        std::fprintf(stderr, "%s: %s: not written\n", program_invocation_short_name, file.c_str());
+    if (!ok) ReportNotWritten(file);
     return ok;
 }
 
 void Write(const RecordFiles& files, const PendingRecords& records) {
-    if (!records.ranking.empty()) {
-        Said(WriteProfileValuesIn(files.hiScore, records.ranking), files.hiScore);
-    }
+    // A profile file that cannot be written is said by its writer.
+    if (!records.ranking.empty()) WriteProfileValuesIn(files.hiScore, records.ranking);
     Said(ReplaceFileContent(files.tmpText, records.report), files.tmpText);
     if (records.logText) {
         Said(CompleteLogAppend(files.logText.string(), *records.logText), files.logText);

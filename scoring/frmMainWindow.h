@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameState.h"
+#include "ProfileFile.h"
 #include "StatsPanel.h"
 #include "basAward.h"
 #include "basGameKind.h"
@@ -319,6 +320,12 @@ private:
 
     // The panels the families add, built once with the window.
     std::vector<std::pair<const GameFamily*, std::unique_ptr<GamePanel>>> panels_;
+
+    // A file that could not be written is said in the status field, its name in the tool tip.
+    NotWrittenListener notWritten_{[this](const std::filesystem::path& file) {
+        lblMessage.caption = "NOT SAVED";
+        lblMessage.toolTip = file.filename().string() + ": not written";
+    }};
 };
 
 // The marks of one dart (0..3) in a box of the marks display, on black.

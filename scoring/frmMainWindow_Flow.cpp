@@ -181,7 +181,8 @@ void frmMainWindow::SetHitHold(bool on) {
 
 void frmMainWindow::EndHold() {
     tmrKeyJudge.enabled = false;
-    lblMessage.caption = "OK";
+    // A failed write stays said until the player acts.
+    if (lblMessage.caption.get() != "NOT SAVED") lblMessage.caption = "OK";
     g.bBusy = false;
 }
 

@@ -216,7 +216,8 @@ void frmMainWindow::tmrKeyScan_Timer() {
             PendingKey = 0;
         }
     } else if (PendingKey == 0) {
-        lblMessage.caption = "READY";
+        // A failed write stays said until the player acts.
+        if (lblMessage.caption.get() != "NOT SAVED") lblMessage.caption = "READY";
     } else if (btnGameChg[1].visible) {
         MainMenuKey(PendingKey);
         PendingKey = 0;

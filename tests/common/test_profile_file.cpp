@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,27 @@ std::vector<std::string> FileNames(const fs::path& folder) {
 // "ボード型" in Shift_JIS and in UTF-8.
 const std::string kBoardTypeSjis = "\x83\x7B\x81\x5B\x83\x68\x8C\x5E";
 const std::string kBoardTypeUtf8 = "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\x89\xE5\x9E\x8B";
+
+// While it lives, a write past the first `bytes` of a file fails, as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(signal(SIGXFSZ, SIG_IGN)) {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &was_), 0);
+        rlimit small = was_;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &was_);
+        signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    sighandler_t handler_;
+    rlimit was_{};
+};
 
 class ProfileFileTest : public ::testing::Test {
   protected:
@@ -255,7 +277,7 @@ TEST_F(ProfileFileTest, RefusedWritesChangeNothing) {
         const char* value;
     } cases[] = {
         {"S", "a", "1\n[T]"}, {"S", "a", "1\r2"}, {"S\nT", "a", "1"}, {"S", "a=b", "1"},
-        {"S", "[T]", "1"},    {"S", "a", "\xFF"}, {"S", " ;a", "1"},
+        {"S", "[T]", "1"},    {"S", "a", "\xFF"}, {"S", " ;a", "1"},  {"S\xEF\xBF\xBD", "a", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.section) + "/" + c.key + "/" + c.value));
@@ -277,15 +299,11 @@ TEST_F(ProfileFileTest, FailedWritesLeaveNoTrace) {
     // A write that fails halfway (the file size limit stops it) leaves the old file whole.
     const std::string before = "[S]\nk=" + std::string(3000, 'a') + "\n";
     const fs::path file = temp_.write("big.ini", before);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteProfileString(file, "S", "k", std::string(3000, 'b'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        const FileSizeLimit full(1000);
+        written = WriteProfileString(file, "S", "k", std::string(3000, 'b'));
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(temp_.read("big.ini"), before);
     EXPECT_EQ(FileNames(folder_).size(), 2u);  // dir.ini and big.ini, no temporary
@@ -379,7 +397,7 @@ TEST_F(ProfileFileTest, EachEncodingIsReadAndWrittenBackAsItCame) {
     }
 }
 
-TEST_F(ProfileFileTest, UndecodableBytesAreReadAroundButNeverWrittenOver) {
+TEST_F(ProfileFileTest, UndecodableUtf16IsReadAroundButNeverWrittenOver) {
     const struct {
         const char* fault;
         std::string bytes;
@@ -387,15 +405,123 @@ TEST_F(ProfileFileTest, UndecodableBytesAreReadAroundButNeverWrittenOver) {
         {.fault = "UTF-16 of an odd length", .bytes = Utf16Bytes(u"[S]\r\nk=1\r\n", true) + "x"},
         {.fault = "UTF-16 with a lone surrogate",
          .bytes = Utf16Bytes(u"[S]\r\nk=1\r\nn=\xD800\r\n", false)},
-        {.fault = "CP932 with a byte that is no character", .bytes = "[S]\r\nk=1\r\nn=\x80\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         const fs::path file = temp_.write("odd.ini", c.bytes);
         EXPECT_EQ(GetProfileString(file, "S", "k", "?"), "1");
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(WriteProfileString(file, "S", "k", "2"));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(file.string() + ": not written"),
+                  std::string::npos);
         EXPECT_EQ(temp_.read("odd.ini"), c.bytes);
     }
+}
+
+// Old CP932 lines and new UTF-8 lines can share a file, and a hand edit can leave a byte that is
+// neither: each line is read by itself, and a line that decodes as neither is written back as
+// it was.
+TEST_F(ProfileFileTest, EachLineDecodesByItselfAndOddLinesAreWrittenBackAsTheyWere) {
+    const std::string jose = "Jos\xC3\xA9";                     // UTF-8
+    const std::string yamadaSjis = "\x8E\x52\x93\x63";          // "山田" in CP932
+    const std::string yamadaUtf8 = "\xE5\xB1\xB1\xE7\x94\xB0";  // and in UTF-8
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        std::string head;          // the file's first bytes: a byte-order mark or nothing
+        std::string comment;       // a line of the [WINDOW] section
+        std::string commentAfter;  // that line once the file is written
+        std::string defName3 = "";
+    } cases[] = {
+        {.name = "names only", .head = "", .comment = "; names", .commentAfter = "; names"},
+        {.name = "a Latin-1 byte at the end of a comment",
+         .head = "",
+         .comment = "; caf\xE9",
+         .commentAfter = "; caf\xE9"},
+        // E9 73 is a CP932 character: the line reads as CP932 and comes back as UTF-8.
+        {.name = "a Latin-1 byte that makes a CP932 character",
+         .head = "",
+         .comment = "; caf\xE9s",
+         .commentAfter = "; caf\xE9\xA7\xB8"},
+        // Read as the UTF-8 it mostly is.
+        {.name = "a byte that is no character in a key's line",
+         .head = "",
+         .comment = "DEFNAME3=Jos\xC3\xA9\xFF",
+         .commentAfter = "DEFNAME3=Jos\xC3\xA9\xFF",
+         .defName3 = "Jos\xC3\xA9\xEF\xBF\xBD"},
+        {.name = "UTF-8 with its mark",
+         .head = bom,
+         .comment = "; caf\xE9",
+         .commentAfter = "; caf\xE9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_.write("KALVENDO.ini", c.head + "[WINDOW]\r\n" + c.comment + "\r\nDEFNAME1=" + jose +
+                                        "\r\nDEFNAME2=" + yamadaSjis +
+                                        "\r\n[GAMETYPE]\r\nLASTGAME= 06\r\n");
+        EXPECT_EQ(ReadProfileValue("WINDOW", "DEFNAME1"), jose);
+        EXPECT_EQ(ReadProfileValue("WINDOW", "DEFNAME2"), yamadaUtf8);
+        EXPECT_EQ(ReadProfileValue("WINDOW", "DEFNAME3"), c.defName3);
+        testing::internal::CaptureStderr();
+        WriteProfileValue("GAMETYPE", "LASTGAME", "03");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(temp_.read("KALVENDO.ini"),
+                  c.head + "[WINDOW]\r\n" + c.commentAfter + "\r\nDEFNAME1=" + jose +
+                      "\r\nDEFNAME2=" + yamadaUtf8 + "\r\n[GAMETYPE]\r\nLASTGAME= 03\r\n");
+        EXPECT_EQ(ReadProfileValue("WINDOW", "DEFNAME1"), jose);
+        EXPECT_EQ(ReadProfileValue("WINDOW", "DEFNAME2"), yamadaUtf8);
+        EXPECT_EQ(ReadProfileValue("GAMETYPE", "LASTGAME"), "03");
+    }
+}
+
+// A file that cannot be written is said on stderr with the reason, and shown by the window
+// that listens, the latest one alive.
+TEST_F(ProfileFileTest, AFailedWriteIsSaidOnStderrAndToTheWindow) {
+    std::vector<fs::path> shownByOld;
+    std::vector<fs::path> shown;
+    NotWrittenListener old([&](const fs::path& f) { shownByOld.push_back(f); });
+    auto listener =
+        std::make_unique<NotWrittenListener>([&](const fs::path& f) { shown.push_back(f); });
+    const std::string before = "[S]\nk=" + std::string(3000, 'a') + "\n";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> lock;
+        const char* why;
+    } cases[] = {
+        {.name = "a file the user may not write",
+         .lock = [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read); },
+         .why = "Permission denied"},
+        {.name = "a disk that takes no more",
+         .lock = [](const fs::path&) {},
+         .why = "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        const fs::path file = temp_.write("KALVENDO.ini", before);
+        c.lock(file);
+        std::string said;
+        {
+            const FileSizeLimit full(1000);
+            testing::internal::CaptureStderr();
+            WriteProfileValue("S", "k", std::string(3000, 'b'));
+            said = testing::internal::GetCapturedStderr();
+        }
+        EXPECT_NE(said.find(file.string() + ": not written: " + c.why), std::string::npos) << said;
+        EXPECT_EQ(shown, std::vector<fs::path>{file});
+        EXPECT_EQ(temp_.read("KALVENDO.ini"), before);
+        fs::permissions(file, fs::perms::owner_all);
+    }
+    // A write that works says nothing; a window gone no longer listens.
+    testing::internal::CaptureStderr();
+    WriteProfileValue("S", "k", "c");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    listener.reset();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteProfileString(folder_ / "missing" / "x.ini", "S", "k", "v"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("x.ini: not written: No such file"),
+              std::string::npos);
+    EXPECT_EQ(shownByOld, std::vector<fs::path>{folder_ / "missing" / "x.ini"});
 }
 
 TEST_F(ProfileFileTest, OnlyRegularFilesOfSaneSizeAreReadAndNoneOtherIsWrittenOver) {
@@ -433,8 +559,11 @@ TEST_F(ProfileFileTest, OnlyRegularFilesOfSaneSizeAreReadAndNoneOtherIsWrittenOv
         EXPECT_EQ(GetProfileString(file, "S", "k", "default"), "default");
         EXPECT_FALSE(WriteProfileString(file, "S", "k", "2"));
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find(file.string() + ": " + c.said), std::string::npos) << said;
+        // Once that it is not read, once that it is not written.
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+        EXPECT_NE(said.find(file.string() + ": " + c.said + "; not read"), std::string::npos)
+            << said;
+        EXPECT_NE(said.find(file.string() + ": not written: " + c.said), std::string::npos) << said;
         EXPECT_EQ(fs::symlink_status(file).type(), before);
     }
     EXPECT_EQ(temp_.read("special2.ini"), huge);

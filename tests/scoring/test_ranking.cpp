@@ -178,6 +178,85 @@ TEST_F(Ranking, DefaultNamedWinnerIsAskedAndEntered) {
     EXPECT_FALSE(w.lblRanking.visible);
 }
 
+// The lists and the settings are replaced whole or not at all. One that cannot be written stays
+// as it was, the other records of the game are still written, and the failure is said on stderr
+// and in the status field, where the players look.
+TEST_F(Ranking, AFailedWriteOfTheListsOrTheSettingsIsSaidInTheStatusField) {
+    const struct {
+        const char* name;
+        const char* locked;  // the file the user may not write; none when empty
+        std::function<void()> write;
+    } cases[] = {
+        {.name = "a game end with a high score",
+         .locked = "HISCORE.ini",
+         .write = [this] { FinishOneDart(1); }},
+        {.name = "a game change",
+         .locked = "KALVENDO.ini",
+         .write = [this] { window->SelectGame(select::NextGame); }},
+        {.name = "both, nothing locked",
+         .locked = "",
+         .write =
+             [this] {
+                 window->SelectGame(select::NextGame);
+                 FinishOneDart(1);
+             }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        std::filesystem::remove(folder.path() / "tmp.txt");
+        const std::string hiScore = "[501_S__]\r\nSCORE_01= 5\r\n";
+        const std::string settings = "[WINDOW]\r\nDEFNAME1= \"Ken\"\r\n";
+        folder.write("HISCORE.ini", hiScore);
+        folder.write("KALVENDO.ini", settings);
+        const std::string locked = c.locked;
+        if (!locked.empty()) {
+            std::filesystem::permissions(folder.path() / locked,
+                                         std::filesystem::perms::owner_read);
+        }
+        std::filesystem::remove(folder.path() / "KEYCODE.ini");
+        frmMainWindow& w = Activate();
+        ::testing::internal::CaptureStderr();
+        c.write();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        // The key scanner's idle ticks and the end of the hit hold leave it said.
+        host.advance(1000);
+        EXPECT_TRUE(host.modalShown.empty()) << "Ken is not asked for a name";
+        if (locked.empty()) {
+            EXPECT_EQ(said.find("not written"), std::string::npos) << said;
+            EXPECT_NE(w.lblMessage.caption.get(), "NOT SAVED");
+            EXPECT_NE(folder.read("HISCORE.ini"), hiScore);
+            EXPECT_NE(folder.read("KALVENDO.ini"), settings);
+            continue;
+        }
+        EXPECT_NE(said.find(locked + ": not written: Permission denied"), std::string::npos)
+            << said;
+        EXPECT_EQ(w.lblMessage.caption.get(), "NOT SAVED");
+        EXPECT_EQ(w.lblMessage.toolTip.get(), locked + ": not written");
+        EXPECT_EQ(folder.read("HISCORE.ini"), hiScore);
+        EXPECT_EQ(folder.read("KALVENDO.ini"), settings);
+        if (locked == "HISCORE.ini") {
+            EXPECT_NE(folder.read("tmp.txt").find("Ken"), std::string::npos);
+        }
+        std::filesystem::permissions(folder.path() / locked, std::filesystem::perms::owner_all);
+    }
+}
+
+// A comment with a byte that is not UTF-8 in the settings spoils no name in the records and
+// stops no save; the comment is kept as it was.
+TEST_F(Ranking, AStrayByteInTheSettingsSpoilsNoNameAndStopsNoSave) {
+    const std::string comment = "; caf\xE9\r\n";
+    folder.write("KALVENDO.ini", "[WINDOW]\r\n" + comment + "DEFNAME1= \"Jos\xC3\xA9\"\r\n");
+    Make().SelectGame(select::NextGame);
+    const std::string saved = folder.read("KALVENDO.ini");
+    EXPECT_NE(saved.find("[GAMETYPE]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(comment + "DEFNAME1= \"Jos\xC3\xA9\"\r\n"), std::string::npos) << saved;
+    FinishOneDart(1);
+    EXPECT_NE(folder.read("tmp.txt").find("Player:1 (Jos\xC3\xA9) [WIN]"), std::string::npos);
+    EXPECT_NE(folder.read("STATS.csv").find(", Jos\xC3\xA9 "), std::string::npos);
+    EXPECT_EQ(LoadRanking("501_S__")[0].strPlayer, "Jos\xC3\xA9");
+}
+
 TEST_F(Ranking, NamedPlayersAreNotAskedAndSkippedGamesEnterNothing) {
     struct Case {
         const char* name;

@@ -247,7 +247,7 @@ TEST_F(Records, WhatIsWrittenWhere) {
     }
 }
 
-TEST_F(Records, AFailedWriteKeepsTheGameAndIsSaidOnStderr) {
+TEST_F(Records, AFailedWriteKeepsTheGameAndIsSaidOnStderrAndInTheStatusField) {
     // A folder where the files should be: nothing can be written there.
     const std::string pending = ProgramRecordFiles().pending.filename().string();
     for (const std::string& file : {std::string("tmp.txt"), std::string("log.txt"),
@@ -266,6 +266,7 @@ TEST_F(Records, AFailedWriteKeepsTheGameAndIsSaidOnStderr) {
                                     std::string("STATS.csv"), pending}) {
         EXPECT_PRED2(Has, said, file + ": not written");
     }
+    EXPECT_EQ(w.lblMessage.caption.get(), "NOT SAVED");
     Change();
     EXPECT_FALSE(w.g.bGameOver);
 }
