@@ -307,6 +307,8 @@ private:
     void KeyEvent(int keyCode, bool keyDown);
     bool StartKeyPressed(const char* refusal);
     void PendKey(int keyCode);
+    void JudgePendingKeyNow();
+    void JudgePendingKey();
     void StuckContact();
     bool RoboThrowing() const;
     bool TakesBoardKeys();

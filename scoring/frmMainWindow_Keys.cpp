@@ -173,7 +173,7 @@ bool frmMainWindow::StartKeyPressed(const char* refusal) {
     return true;
 }
 
-// A key waits for the next scan tick, once the board has been quiet for SCANTIME since the last
+// A key is judged as it arrives, once the board has been quiet for SCANTIME since the last
 // accepted key; a key that comes sooner restarts the quiet time, so a chattering contact keeps
 // itself out. The quiet time counts from the key's arrival, so a dart thrown while the last
 // one's sound still holds the board is kept, not taken for chatter.
@@ -182,6 +182,7 @@ void frmMainWindow::PendKey(int keyCode) {
     // key still waiting in the slot is the stuck contact's own.
     if (InGame() && IsStuckSignal(keyCode) && !Keys().IsStartKey(PendingKey)) {
         PendingKey = static_cast<std::int16_t>(keyCode);
+        JudgePendingKeyNow();
         return;
     }
     if (PendingKey != 0) return;
@@ -190,8 +191,17 @@ void frmMainWindow::PendKey(int keyCode) {
     LastKeyTime = arrived;
     if (quiet) {
         PendingKey = static_cast<std::int16_t>(keyCode);
-        host().doEvents();
+        JudgePendingKeyNow();
     }
+}
+
+// A key that arrives while another is judged (the scan is off meanwhile), before the window is
+// ready or after it closes waits in the slot for the scan tick.
+void frmMainWindow::JudgePendingKeyNow() {
+    if (!tmrKeyScan.enabled) return;
+    tmrKeyScan.enabled = false;
+    JudgePendingKey();
+    tmrKeyScan.enabled = true;
 }
 
 void frmMainWindow::tmrKeyScan_Timer() {
@@ -204,7 +214,12 @@ void frmMainWindow::tmrKeyScan_Timer() {
                           : "Start[" + HourMinute(g.dtGameStart) + "]- Now[" +
                                 HourMinute(host().wallNow()) + "]";
     host().doEvents();
+    JudgePendingKey();
+    tmrKeyScan.enabled = true;
+}
 
+void frmMainWindow::JudgePendingKey() {
+    if (frmDialog.IsOpen() || frmName.IsOpen()) return;
     if (Keys().IsStartKey(PendingKey)) {
         if (g.iBlinkPhase == 0 && IsHoldRunning()) {
             lblMessage.caption = "LOCK1";
@@ -237,7 +252,6 @@ void frmMainWindow::tmrKeyScan_Timer() {
             InputKeyState(key, 0, false);
         }
     }
-    tmrKeyScan.enabled = true;
 }
 
 bool frmMainWindow::InputKeyState(int keyCode, int /*shift*/, bool isRobo) {

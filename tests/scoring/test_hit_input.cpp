@@ -58,16 +58,17 @@ TEST_F(HitInput, QuietPeriodKeepsAChatteringContactOut) {
     EXPECT_EQ(w.g.iScore[1], 501 - 1 - 5);
 }
 
-TEST_F(HitInput, KeyWhilePendingIsIgnoredWithoutRestartingTheQuiet) {
+// A key is judged as it arrives, not at the next scan tick: the dart shows at once.
+TEST_F(HitInput, ADartCountsAsItsKeyArrives) {
     frmMainWindow& w = Play();
     Key(kT20);
-    Key(kS01);
-    EXPECT_EQ(w.PendingKey, kT20);
-    host.advance(100);
     EXPECT_EQ(w.g.strDartCode[1], "T20");
+    EXPECT_EQ(w.g.iScore[1], 501 - 60);
+    EXPECT_EQ(w.PendingKey, 0);
+    Key(kS01);  // a bounce of the same moment
     EXPECT_EQ(w.g.strDartCode[2], "");
     host.advance(1600);
-    KeyAndScan(kS01);
+    Key(kS01);
     EXPECT_EQ(w.g.strDartCode[2], "S01");
 }
 
@@ -226,7 +227,7 @@ TEST_F(HitInput, StuckContactOpensOneDialogAndStartClosesIt) {
 
     // A second signal within five seconds clears the hold but opens nothing.
     host.advance(1600);
-    KeyAndScan(kStk);
+    Key(kStk);
     EXPECT_EQ(host.modalShown.size(), 1u);
     EXPECT_EQ(w.lblMessage.caption.get(), "+STACK+");
 
