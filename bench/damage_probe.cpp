@@ -112,6 +112,8 @@ int Settle(int quietMs, char** command) {
     if (!d) return 1;
     Display* display = d->display;
     const Window root = DefaultRootWindow(display);
+    // The pointer in a corner: a control under it would change again as the pointer enters.
+    XWarpPointer(display, None, root, 0, 0, 0, 0, 0, 0);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
     const Clock::time_point start = Clock::now();

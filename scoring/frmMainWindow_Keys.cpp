@@ -60,6 +60,8 @@ void frmMainWindow::Form_Activate() {
     chkCenter.visible = !settings.OPTION_OPE;
     chkEnableSingleOpe.visible = !settings.OPTION_OPE;
     tmrKeyScan.enabled = true;
+    // The first scan at once: the window shows its name and READY from its first paint.
+    tmrKeyScan_Timer();
 }
 
 // The program ends: timers stop, the lock keys go back, and the companions are asked to close,

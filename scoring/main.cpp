@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     options.singleInstanceName = "KALVENDO";
     options.runningCaption = kalv::MainCaption;
     options.playsMedia = true;
+    // The window appears with the menu of the last session, not the bare form first.
+    options.activateBeforeShow = true;
     return kalv::qt::RunApplication(
         argc, argv,
         [&](kalv::Host& host) {

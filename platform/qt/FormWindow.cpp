@@ -1099,6 +1099,13 @@ void FormWindow::showEvent(QShowEvent* event) {
     });
 }
 
+void FormWindow::activateBeforeShow() {
+    if (activated_) return;
+    if (form_.onActivate) form_.onActivate();
+    sync();
+    activated_ = true;
+}
+
 bool FormWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     // Qt takes in the new frame after this call.
     if (inCorner() && X11FrameChanged(eventType, message, winId())) {

@@ -53,6 +53,9 @@ public:
 
     // Brings the widgets of every control changed since the last sync up to date.
     void sync();
+    // Runs the form's first activation now, before the window is shown, so that its first
+    // paint is what the activation sets up. Otherwise it runs once the window is up.
+    void activateBeforeShow();
     // How many control updates sync() has applied; an idle window does none.
     std::uint64_t updatesApplied() const { return updatesApplied_; }
 

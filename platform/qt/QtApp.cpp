@@ -134,6 +134,7 @@ int RunApplication(int argc, char** argv, const FormFactory& makeMainForm,
             window.fitFrameToScreen();
         }
         if (options.onInputLine) WatchInputLines(window, options.onInputLine);
+        if (options.activateBeforeShow) window.activateBeforeShow();
         if (options.fullScreen) {
             window.setFullScreen(true);
         } else {

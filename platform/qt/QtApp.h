@@ -22,6 +22,8 @@ struct AppOptions {
     // with stayOnTop.
     bool toolWindow = false;
     bool stayOnTop = false;
+    // The form's first activation runs before its window shows: the first paint is complete.
+    bool activateBeforeShow = false;
     // The program plays sounds and movies: their layer loads as soon as the window has painted.
     bool playsMedia = false;
     // Called with each line that arrives on standard input while the program runs.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QVideoWidget>
 #include <QtTest/QTest>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +151,40 @@ TEST_F(FormWindowTest, ShowsEveryControlAsTheFormSaysUntilItChanges) {
 
     window.sync();
     EXPECT_EQ(window.updatesApplied(), before + 4);
+}
+
+// A form activated before its window shows paints what the activation set from its first
+// paint on, and is not activated again when the window shows.
+TEST(FormWindowActivation, BeforeShowTheFirstPaintIsTheActivatedForm) {
+    QtHost host;
+    TestForm form{host};
+    int activations = 0;
+    form.onActivate = [&] {
+        ++activations;
+        form.root().caption = "Activated";
+        form.lblTitle.caption = "READY";
+    };
+    FormWindow window{form};
+    QString paintedTitle;
+    struct FirstPaint : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && seen) std::exchange(seen, nullptr)();
+            return false;
+        }
+    } firstPaint;
+    auto* title = dynamic_cast<QLabel*>(window.widgetFor(form.lblTitle));
+    ASSERT_NE(title, nullptr);
+    firstPaint.seen = [&] { paintedTitle = title->text(); };
+    title->installEventFilter(&firstPaint);
+    window.activateBeforeShow();
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paintedTitle, "READY");
+    EXPECT_EQ(window.windowTitle(), "Activated");
+    EXPECT_EQ(activations, 1);
 }
 
 TEST_F(FormWindowTest, ChangesMadeOutsideItsEventsShowOnTheLoopsNextTurnInOneSync) {

@@ -45,12 +45,14 @@ TEST_F(Companions, RestartedDriverIsFoundAgain) {
     EXPECT_EQ(host.keysPosted(PortCaption), (std::vector<int>{54, 48}));
 }
 
-TEST_F(Companions, CaptionArrivesWithTheFirstScanTick) {
+// The first scan runs within the activation, which runs before the window first paints: the
+// window appears under its name (the companions find it by it) and says READY.
+TEST_F(Companions, CaptionAndReadyArriveWithTheActivation) {
     frmMainWindow& w = Make();
     EXPECT_EQ(w.root().caption.get(), "　");
     w.Form_Activate();
-    host.advance(100);
     EXPECT_EQ(w.root().caption.get(), MainCaption);
+    EXPECT_EQ(w.lblMessage.caption.get(), "READY");
 }
 
 TEST_F(Companions, EndingAsksPadAndDriverToClose) {
