@@ -38,6 +38,7 @@ public:
             note("up " + std::to_string(code) + " " + std::to_string(shift));
         };
         onDblClick = [this] { note("dblclick"); };
+        onOpenWith = [this](const std::string& text) { note("open " + text); };
         onUnload = [this] { ++unloads; };
     }
 
@@ -388,6 +389,28 @@ TEST_F(FormsOnTheBus, AnActivateMessageBringsTheWindowToTheFront) {
                                       WindowMessage::Activate, 0, 0));
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_TRUE(log.empty()) << "the form is not bothered";
+}
+
+// A second copy with a command line hands it over: the running window comes to the front and
+// its form is handed the text.
+TEST_F(FormsOnTheBus, AnOpenWithBringsTheWindowToTheFrontAndHandsTheFormItsText) {
+    EchoForm form(host, "Running", log);
+    FormWindow window(form);
+    host.attach(window);
+    host.publish(window);
+    window.show();
+    std::vector<std::string> otherLog;
+    EchoForm otherForm(host, "Other", otherLog);
+    FormWindow other(otherForm);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(companion.PostOpenWith(companion.FindWindowByCaption("Running"), "山田 太郎"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.empty(); }, 2000));
+    EXPECT_EQ(log, (std::vector<std::string>{"open 山田 太郎"}));
+    EXPECT_EQ(static_cast<QLabel*>(window.widgetFor(form.lblLast))->text(),
+              QString::fromUtf8("open 山田 太郎"));
 }
 
 TEST_F(FormsOnTheBus, ACloseRequestEndsAWaitAndThenClosesTheWindow) {
