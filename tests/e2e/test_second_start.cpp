@@ -102,27 +102,38 @@ std::string PrimarySelection(Display* display) {
     return text;
 }
 
-TEST(SecondStart, SaysWhyAndBringsTheRunningWindowToTheFrontWithTheKeyboard) {
-    test::TempFolder temp;
-    test::VirtualScreen screen{temp.path() / "xvfb"};
-    ASSERT_FALSE(screen.display().empty())
-        << screen.problem() << " (scripts/setup-deps installs xvfb)";
-    const fs::path home = temp.path() / "home";
-    const fs::path busFolder = temp.path() / "bus";
-    fs::create_directories(home);
-    std::ofstream(home / "KALVENDO.ini", std::ios::binary) << test::QuickGameSettings();
-    bus::WindowBus bus{busFolder};
-    auto start = [&](const std::string& name) {
+// A program folder and a bus of the test's own, the programs on its X server.
+class SecondStart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(screen.display().empty())
+            << screen.problem() << " (scripts/setup-deps installs xvfb)";
+        fs::create_directories(home);
+        std::ofstream(home / "KALVENDO.ini", std::ios::binary) << test::QuickGameSettings();
+    }
+
+    // Its output goes to a folder named `name`.
+    std::unique_ptr<ChildProcess> start(const std::string& program, const std::string& name,
+                                        const std::vector<std::string>& arguments = {}) {
         fs::create_directories(temp.path() / name);
-        return std::make_unique<ChildProcess>(KALVENDO_EXE, std::vector<std::string>{},
+        return std::make_unique<ChildProcess>(program, arguments,
                                               std::vector<std::pair<std::string, std::string>>{
                                                   {"QT_QPA_PLATFORM", "xcb"},
                                                   {"DISPLAY", screen.display()},
                                                   {"KALVENDO_HOME", home.string()},
                                                   {"KALVENDO_BUS_DIR", busFolder.string()}},
                                               temp.path() / name);
-    };
-    auto running = start("running");
+    }
+
+    test::TempFolder temp;
+    test::VirtualScreen screen{temp.path() / "xvfb"};
+    fs::path home = temp.path() / "home";
+    fs::path busFolder = temp.path() / "bus";
+    bus::WindowBus bus{busFolder};
+};
+
+TEST_F(SecondStart, SaysWhyAndBringsTheRunningWindowToTheFrontWithTheKeyboard) {
+    auto running = start(KALVENDO_EXE, "running");
     ASSERT_TRUE(
         WaitUntil([&] { return static_cast<bool>(bus.FindWindowByCaption(MainCaption)); }, 10s))
         << running->err();
@@ -148,7 +159,7 @@ TEST(SecondStart, SaysWhyAndBringsTheRunningWindowToTheFrontWithTheKeyboard) {
     XSync(display, False);
     ASSERT_EQ(Focused(display), other);
 
-    auto second = start("second");
+    auto second = start(KALVENDO_EXE, "second");
     EXPECT_EQ(second->waitExit(10s), 0) << second->err();
     EXPECT_EQ(second->err(), "KALVENDO: not started: another copy (process " +
                                  std::to_string(running->pid()) + ") runs on the program folder " +
@@ -167,30 +178,11 @@ TEST(SecondStart, SaysWhyAndBringsTheRunningWindowToTheFrontWithTheKeyboard) {
 
 // "集" starts the tally tool with player 1's name while one runs already, showing another
 // player: the running window takes the new player, as the user sees by selecting the player box.
-TEST(SecondStart, ATallyToolStartedForAnotherPlayerHandsItToTheRunningOne) {
-    test::TempFolder temp;
-    test::VirtualScreen screen{temp.path() / "xvfb"};
-    ASSERT_FALSE(screen.display().empty())
-        << screen.problem() << " (scripts/setup-deps installs xvfb)";
-    const fs::path home = temp.path() / "home";
-    const fs::path busFolder = temp.path() / "bus";
-    fs::create_directories(home);
-    std::ofstream(home / "KALVENDO.ini", std::ios::binary) << test::QuickGameSettings();
+TEST_F(SecondStart, ATallyToolStartedForAnotherPlayerHandsItToTheRunningOne) {
     std::ofstream(home / "STATS.csv", std::ios::binary)
         << test::LogOf({{.kind = "CU__F__", .player = "ALICE", .score = "600"},
                         {.kind = "CU__F__", .player = "BOB", .score = "400"}});
-    bus::WindowBus bus{busFolder};
-    auto start = [&](const std::string& name, const std::vector<std::string>& arguments) {
-        fs::create_directories(temp.path() / name);
-        return std::make_unique<ChildProcess>(KALVTALLY_EXE, arguments,
-                                              std::vector<std::pair<std::string, std::string>>{
-                                                  {"QT_QPA_PLATFORM", "xcb"},
-                                                  {"DISPLAY", screen.display()},
-                                                  {"KALVENDO_HOME", home.string()},
-                                                  {"KALVENDO_BUS_DIR", busFolder.string()}},
-                                              temp.path() / name);
-    };
-    auto running = start("running", {"ALICE"});
+    auto running = start(KALVTALLY_EXE, "running", {"ALICE"});
     test::PlacedWindow tally;
     ASSERT_TRUE(WaitUntil([&] { return screen.find(TallyCaption, tally); }, 10s)) << running->err();
     Display* display = XOpenDisplay(screen.display().c_str());
@@ -211,7 +203,7 @@ TEST(SecondStart, ATallyToolStartedForAnotherPlayerHandsItToTheRunningOne) {
     ASSERT_TRUE(shows("ALICE")) << shown;
     test::FileEvents settings(home, "KALVENDO.ini");
 
-    auto second = start("second", {"BOB"});
+    auto second = start(KALVTALLY_EXE, "second", {"BOB"});
     EXPECT_EQ(second->waitExit(10s), 0) << second->err();
     const std::string refused = "KALVTALLY: not started: another copy (process " +
                                 std::to_string(running->pid()) + ") runs on the program folder " +
@@ -225,7 +217,7 @@ TEST(SecondStart, ATallyToolStartedForAnotherPlayerHandsItToTheRunningOne) {
     EXPECT_GE(replaces, 1);
 
     // Without a name, the window only comes to the front and keeps its player.
-    auto third = start("third", {});
+    auto third = start(KALVTALLY_EXE, "third");
     EXPECT_EQ(third->waitExit(10s), 0) << third->err();
     EXPECT_EQ(third->err(), refused + "; its window is brought to the front\n");
     EXPECT_TRUE(shows("BOB")) << shown;
