@@ -38,6 +38,29 @@ bool ParseCode(const std::string& text, int& code) {
     return error == std::errc() && rest == end && code >= 0 && code <= 65535;
 }
 
+// Control characters (C0, DEL and the C1 range, U+0080 to U+009F) shown as \xNN, so that a
+// text from the bus cannot drive the terminal.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 =
+            byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte >= 0x20 && byte != 0x7F && !c1) {
+            out += text[i];
+            continue;
+        }
+        for (std::size_t k = 0; k < (c1 ? 2U : 1U); ++k) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                          static_cast<unsigned char>(text[i + k]));
+            out += escaped;
+        }
+        if (c1) ++i;
+    }
+    return out;
+}
+
 void PrintMessage(const kalv::bus::BusMessage& m) {
     switch (m.message) {
         case kalv::WindowMessage::KeyDown:
@@ -54,6 +77,9 @@ void PrintMessage(const kalv::bus::BusMessage& m) {
             break;
         case kalv::WindowMessage::Activate:
             std::printf("ACTIVATE\n");
+            break;
+        case kalv::WindowMessage::OpenWith:
+            std::printf("OPENWITH %s\n", Printable(m.text).c_str());
             break;
     }
     std::fflush(stdout);

@@ -138,7 +138,7 @@ void frmDirectInput::HitTest(int x, int y) {
         for (DrawOp& op : SegmentHighlight(iSelTarget, iBoardSize + 1)) drawing.push_back(op);
     }
     imgBoard.drawing = drawing;
-    lblDisplay.caption = iSelTarget >= 0 ? KeySlotName(iSelTarget) : "";
+    lblDisplay.caption = iSelTarget >= 0 ? KeySlotName(iSelTarget) : IdleText();
 }
 
 void frmDirectInput::imgBoard_MouseUp(int /*button*/, int x, int y) {
@@ -153,17 +153,27 @@ void frmDirectInput::SendTarget(int keySlot) {
 
 void frmDirectInput::btnOutBoard_Click() {
     iSelTarget = slot::OUT;
-    lblDisplay.caption = "";
+    lblDisplay.caption = IdleText();
     SendTarget(slot::OUT);
 }
 
 void frmDirectInput::btnPlayerChg_Click() {
     iSelTarget = slot::CHG;
-    lblDisplay.caption = "";
+    lblDisplay.caption = IdleText();
     SendTarget(slot::CHG);
 }
 
-void frmDirectInput::btnChgSize_Click() { ApplySize((iBoardSize + 1) % 4); }
+void frmDirectInput::btnChgSize_Click() {
+    ApplySize((iBoardSize + 1) % 4);
+    SaveSize();
+}
+
+void frmDirectInput::SaveSize() {
+    bNotSaved = false;
+    lblDisplay.toolTip = "";
+    WriteProfileValue("BUTTON", "BOARD_SIZE", std::to_string(iBoardSize));
+    lblDisplay.caption = IdleText();
+}
 
 void frmDirectInput::btnExit_Click() {
     PostClosingNotice(host(), bNoticeSent);
@@ -177,8 +187,6 @@ bool frmDirectInput::Form_UserClose() {
 
 void frmDirectInput::Form_Activate() { root().caption = PadCaption; }
 
-void frmDirectInput::Form_Unload() {
-    WriteProfileValue("BUTTON", "BOARD_SIZE", std::to_string(iBoardSize));
-}
+void frmDirectInput::Form_Unload() { SaveSize(); }
 
 }  // namespace kalv

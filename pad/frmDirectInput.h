@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ProfileFile.h"
 #include "forms/Form.h"
 
 namespace kalv {
@@ -24,6 +25,9 @@ class frmDirectInput : public Form {
     int iSelTarget = -1;
     // The closing notice went out.
     bool bNoticeSent = false;
+    // The last write of the size failed: the name display says "NOT SAVED" while no segment is
+    // pointed at, and names the file in its tip.
+    bool bNotSaved = false;
 
     void ApplySize(int size);
     void HitTest(int x, int y);
@@ -40,7 +44,16 @@ class frmDirectInput : public Form {
 
   private:
     void SendTarget(int keySlot);
+    // Kept at once, so that a write that fails shows while the window is up.
+    void SaveSize();
+    // What the name display shows with no segment pointed at.
+    const char* IdleText() const { return bNotSaved ? "NOT SAVED" : ""; }
     std::vector<DrawOp> board_;  // the board at the current size, without highlight
+
+    NotWrittenListener notWritten_{[this](const std::filesystem::path& file) {
+        bNotSaved = true;
+        lblDisplay.toolTip = file.filename().string() + ": not written";
+    }};
 };
 
 }  // namespace kalv

@@ -30,21 +30,10 @@ std::string Number(double n) { return GeneralNumber(n); }
 
 }  // namespace
 
-frmStats::frmStats(Host& host, std::string startPlayer)
-    : Form(host, "frmStats", kWidth, kHeight), strStartPlayer(std::move(startPlayer)) {
+frmStats::frmStats(Host& host, std::string startPlayer) : Form(host, "frmStats", kWidth, kHeight) {
     root().caption = TallyCaption;
     Layout();
-    const TallySettings settings = ReadTallySettings();
-    txtDateFrom.caption = settings.DATE_FROM;
-    txtDateTo.caption = settings.DATE_TO;
-    chkNear.value = settings.DATE_NEAR;
-    chkToday.value = settings.DATE_TODAY && !settings.DATE_NEAR;
-    cboPlayer.items = TallyPlayerNames();
-    const auto& names = cboPlayer.items.get();
-    const auto named = std::find(names.begin(), names.end(), strStartPlayer);
-    if (named != names.end()) cboPlayer.listIndex = static_cast<int>(named - names.begin());
-    txtPlayer.caption = strStartPlayer;
-    UpdatePeriodBoxes();
+    TakeStartPlayer(std::move(startPlayer));
 
     chkNear.onClick = [this] { chkNear_Click(); };
     chkToday.onClick = [this] { chkToday_Click(); };
@@ -60,7 +49,23 @@ frmStats::frmStats(Host& host, std::string startPlayer)
     btnMonth.onClick = [this] { btnMonth_Click(); };
     btnHelp.onClick = [this] { btnHelp_Click(); };
     btnClose.onClick = [this] { Close(); };
+    onOpenWith = [this](const std::string& player) { Form_OpenWith(player); };
     onUnload = [this] { Form_Unload(); };
+}
+
+void frmStats::TakeStartPlayer(std::string player) {
+    strStartPlayer = std::move(player);
+    const TallySettings settings = ReadTallySettings();
+    txtDateFrom.caption = settings.DATE_FROM;
+    txtDateTo.caption = settings.DATE_TO;
+    chkNear.value = settings.DATE_NEAR;
+    chkToday.value = settings.DATE_TODAY && !settings.DATE_NEAR;
+    cboPlayer.items = TallyPlayerNames();
+    const auto& names = cboPlayer.items.get();
+    const auto named = std::find(names.begin(), names.end(), strStartPlayer);
+    cboPlayer.listIndex = named != names.end() ? static_cast<int>(named - names.begin()) : -1;
+    txtPlayer.caption = strStartPlayer;
+    UpdatePeriodBoxes();
 }
 
 void frmStats::Layout() {
@@ -97,6 +102,11 @@ void frmStats::Layout() {
     btnHelp.caption = "?";
     btnClose.move(10740, 540, 1440, 420);
     btnClose.caption = "CLOSE";
+    lblNotSaved.move(8520, 600, 2100, 300);
+    lblNotSaved.caption = "NOT SAVED";
+    lblNotSaved.foreColor = colors::Red;
+    lblNotSaved.fontBold = true;
+    lblNotSaved.visible = false;
 
     for (int f = 0; f < 6; ++f) {
         Frame& frame = fraGameStats[f];
@@ -221,6 +231,8 @@ void frmStats::ReadAndShow() {
     } else if (chkToday.value) {
         from = to = TodayNumber(host());
     }
+    // Kept as soon as it is used: a write that fails shows while the window is up.
+    SaveSettings();
     LoadStatsRows(player, from, to);
     ShowGameStats();
     ShowRatings();
@@ -236,10 +248,12 @@ bool frmStats::ShowProgress(double done) {
 void frmStats::LoadStatsRows(const std::string& player, double from, double to) {
     const std::string path = StatsLogPath();
     if (TrimSpaces(player).empty()) return;
-    TallyLoad load = kalv::LoadStatsRows(path, player, from, to,
-                                         [this](double done) { return ShowProgress(done); });
+    const int thisLoad = ++iLoads_;
+    TallyLoad load = kalv::LoadStatsRows(path, player, from, to, [this, thisLoad](double done) {
+        return ShowProgress(done) && thisLoad == iLoads_;
+    });
     fraProgress.visible = false;
-    if (bUnloaded_) return;
+    if (bUnloaded_ || thisLoad != iLoads_) return;
     if (!load.opened) {
         TellNoLog(host(), TallyCaption, load.notRegular);
         return;
@@ -321,12 +335,24 @@ void frmStats::btnHelp_Click() {
     host().showModal(help);
 }
 
-void frmStats::Form_Unload() {
-    bUnloaded_ = true;
+void frmStats::Form_OpenWith(const std::string& player) {
+    // A name of blanks names nobody: the window keeps its player.
+    if (TrimSpaces(player).empty()) return;
+    TakeStartPlayer(player);
+    ReadAndShow();
+}
+
+void frmStats::SaveSettings() {
+    lblNotSaved.visible = false;
     WriteTallySettings({.DATE_FROM = txtDateFrom.caption.get(),
                         .DATE_TO = txtDateTo.caption.get(),
                         .DATE_NEAR = chkNear.value,
                         .DATE_TODAY = chkToday.value});
+}
+
+void frmStats::Form_Unload() {
+    bUnloaded_ = true;
+    SaveSettings();
 }
 
 }  // namespace kalv

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileFile.h"
 #include "basTallyFigures.h"
 #include "basTallyRows.h"
 #include "forms/Form.h"
@@ -33,6 +34,8 @@ class frmStats : public Form {
     Button btnMonth{this, "btnMonth"};
     Button btnHelp{this, "btnHelp"};
     Button btnClose{this, "btnClose"};
+    // Beside the buttons while the settings file could not be written, its name in the tip.
+    Label lblNotSaved{this, "lblNotSaved"};
 
     // One frame per game, in the order of kStatsFrames; five value labels each (index
     // frame * 5 + 0..4: mean, maximum, minimum, median, mode) beside their captions.
@@ -73,6 +76,10 @@ class frmStats : public Form {
     void btnAwards_Click();
     void btnMonth_Click();
     void btnHelp_Click();
+    // A second start's player: the window takes the player and the period as a start with that
+    // name would, and reads and shows the figures at once, so that none of the last player's
+    // stay on it.
+    void Form_OpenWith(const std::string& player);
     void Form_Unload();
 
     // The labels of a rating group: the three ratings and the flight.
@@ -81,10 +88,22 @@ class frmStats : public Form {
 
   private:
     void Layout();
+    // The player box and the period as a start with that name finds them.
+    void TakeStartPlayer(std::string player);
     void UpdatePeriodBoxes();
+    // The period as the boxes show it; a failed write shows lblNotSaved.
+    void SaveSettings();
     // False once the window was closed: a load under way stops.
     bool ShowProgress(double done);
     bool bUnloaded_ = false;
+    // Loads begun; a load that a newer one interrupted (a player handed over while it read)
+    // stops and leaves the tables to the newer one.
+    int iLoads_ = 0;
+
+    NotWrittenListener notWritten_{[this](const std::filesystem::path& file) {
+        lblNotSaved.visible = true;
+        lblNotSaved.toolTip = file.filename().string() + ": not written";
+    }};
 };
 
 }  // namespace kalv

@@ -19,6 +19,8 @@
 #include <system_error>
 #include <thread>
 
+#include "TextCodec.h"
+
 namespace kalv::bus {
 
 namespace {
@@ -40,6 +42,8 @@ std::uint16_t WireCode(WindowMessage message) {
             return 4;
         case WindowMessage::Activate:
             return 5;
+        case WindowMessage::OpenWith:
+            return 6;
     }
     return 0;
 }
@@ -56,6 +60,8 @@ std::optional<WindowMessage> MessageOf(std::uint16_t code) {
             return WindowMessage::LeftDoubleClick;
         case 5:
             return WindowMessage::Activate;
+        case 6:
+            return WindowMessage::OpenWith;
         default:
             return std::nullopt;
     }
@@ -174,12 +180,17 @@ std::optional<BusMessage> Decode(const unsigned char* data, std::size_t size,
     const auto message = MessageOf(static_cast<std::uint16_t>(GetLE(data + 6, 2)));
     if (!message) return std::nullopt;
     const std::size_t length = GetLE(data + 16, 2);
-    if (length != size - kHeaderBytes || length != caption.size() ||
+    if (length > size - kHeaderBytes || length != caption.size() ||
         std::memcmp(data + kHeaderBytes, caption.data(), length) != 0) {
         return std::nullopt;
     }
+    std::string text(reinterpret_cast<const char*>(data) + kHeaderBytes + length,
+                     size - kHeaderBytes - length);
+    if (*message == WindowMessage::OpenWith ? !TextTravels(text) : !text.empty()) {
+        return std::nullopt;
+    }
     return BusMessage{*message, static_cast<std::int32_t>(GetLE(data + 8, 4)),
-                      static_cast<std::int32_t>(GetLE(data + 12, 4))};
+                      static_cast<std::int32_t>(GetLE(data + 12, 4)), std::move(text)};
 }
 
 }  // namespace
@@ -219,14 +230,19 @@ std::filesystem::path SocketPathFor(const std::filesystem::path& folder,
 }
 
 std::string EncodeDatagram(WindowMessage message, std::int32_t wParam, std::int32_t lParam,
-                           const std::string& caption) {
+                           const std::string& caption, const std::string& text) {
     std::string out(kMagic.begin(), kMagic.end());
     PutLE(out, kVersion, 2);
     PutLE(out, WireCode(message), 2);
     PutLE(out, static_cast<std::uint32_t>(wParam), 4);
     PutLE(out, static_cast<std::uint32_t>(lParam), 4);
     PutLE(out, static_cast<std::uint32_t>(caption.size()), 2);
-    return out + caption;
+    return out + caption + text;
+}
+
+bool TextTravels(const std::string& text) {
+    return !text.empty() && text.size() <= kMaxTextBytes && text.find('\0') == std::string::npos &&
+           IsValidUtf8(text);
 }
 
 // ---- WindowRegistration
@@ -255,7 +271,7 @@ WindowRegistration::~WindowRegistration() {
 std::vector<BusMessage> WindowRegistration::ReadPending() {
     std::vector<BusMessage> messages;
     // One byte more than the largest datagram, so an oversized one shows as truncated.
-    std::array<unsigned char, kHeaderBytes + kMaxCaptionBytes + 1> buffer{};
+    std::array<unsigned char, kHeaderBytes + kMaxCaptionBytes + kMaxTextBytes + 1> buffer{};
     alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(ucred)) + CMSG_SPACE(16 * sizeof(int))>
         control{};
     const uid_t me = ::getuid();
@@ -364,11 +380,20 @@ WindowHandle WindowBus::FindWindowByCaption(const std::string& caption) {
 
 bool WindowBus::PostMessage(WindowHandle window, WindowMessage message, std::int32_t wParam,
                             std::int32_t lParam) {
+    return message != WindowMessage::OpenWith && Send(window, message, wParam, lParam, {});
+}
+
+bool WindowBus::PostOpenWith(WindowHandle window, const std::string& text) {
+    return TextTravels(text) && Send(window, WindowMessage::OpenWith, 0, 0, text);
+}
+
+bool WindowBus::Send(WindowHandle window, WindowMessage message, std::int32_t wParam,
+                     std::int32_t lParam, const std::string& text) {
     if (!window || window.id > found_.size() || sender_ < 0) return false;
     const Found& target = found_[window.id - 1];
     if (!SameFile(target.socket, target.device, target.inode)) return false;
     const auto address = AddressOf(target.socket);
-    const std::string datagram = EncodeDatagram(message, wParam, lParam, target.caption);
+    const std::string datagram = EncodeDatagram(message, wParam, lParam, target.caption, text);
     return ::sendto(sender_, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
                     reinterpret_cast<const sockaddr*>(&*address),
                     sizeof(*address)) == static_cast<ssize_t>(datagram.size());

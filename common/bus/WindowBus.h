@@ -29,17 +29,22 @@ std::filesystem::path SocketPathFor(const std::filesystem::path& folder,
                                     const std::string& caption);
 
 // One datagram, little-endian: magic "KVBS", version (u16), message (u16: 1 key down, 2 key up,
-// 3 close, 4 left double click, 5 activate), wParam (i32), lParam (i32), caption length (u16),
-// caption.
+// 3 close, 4 left double click, 5 activate, 6 open with), wParam (i32), lParam (i32), caption
+// length (u16), caption; for an open with, its text fills the rest of the datagram.
 inline constexpr std::size_t kHeaderBytes = 18;
 inline constexpr std::size_t kMaxCaptionBytes = 1024;
+inline constexpr std::size_t kMaxTextBytes = 1024;
 std::string EncodeDatagram(WindowMessage message, std::int32_t wParam, std::int32_t lParam,
-                           const std::string& caption);
+                           const std::string& caption, const std::string& text = {});
+
+// What an open with may carry: 1 to kMaxTextBytes bytes of UTF-8 without a NUL.
+bool TextTravels(const std::string& text);
 
 struct BusMessage {
     WindowMessage message;
     std::int32_t wParam;
     std::int32_t lParam;
+    std::string text = {};  // only an open with has one
     bool operator==(const BusMessage&) const = default;
 };
 
@@ -90,10 +95,15 @@ public:
     // took its caption since) or its queue is full.
     bool PostMessage(WindowHandle window, WindowMessage message, std::int32_t wParam,
                      std::int32_t lParam);
+    // The same for an open with; false too when the text does not travel.
+    bool PostOpenWith(WindowHandle window, const std::string& text);
     // Captions of the live windows, sorted.
     std::vector<std::string> LiveCaptions();
 
 private:
+    bool Send(WindowHandle window, WindowMessage message, std::int32_t wParam,
+              std::int32_t lParam, const std::string& text);
+
     struct Found {
         std::filesystem::path socket;
         std::string caption;

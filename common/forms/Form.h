@@ -80,6 +80,9 @@ class Form {
     std::function<void()> onDblClick;
     // The window was shown for the first time.
     std::function<void()> onActivate;
+    // A second start of the program hands over its command line: show what it names, as if
+    // the program had been started with it. The window has come to the front.
+    std::function<void(const std::string& text)> onOpenWith;
     // The window is about to close (by its user, a close request, or the program ending); it
     // can still be found on the window bus.
     std::function<void()> onQueryUnload;

@@ -36,8 +36,10 @@ struct WindowHandle {
 };
 
 // Activate: bring the window to the front with the keyboard (a second copy of a program was
-// started and leaves this one to the user).
-enum class WindowMessage { KeyDown, KeyUp, Close, LeftDoubleClick, Activate };
+// started and leaves this one to the user). OpenWith: the same, and the window shows what the
+// text names, as if its program had been started with it (a second start hands over its
+// command line); the one message that carries a text.
+enum class WindowMessage { KeyDown, KeyUp, Close, LeftDoubleClick, Activate, OpenWith };
 
 enum class LockKey { NumLock, ScrollLock };
 
@@ -71,6 +73,9 @@ public:
     virtual WindowHandle findWindow(const std::string& caption) = 0;
     // Queues one message for the window; false when the window is gone (nothing is answered).
     virtual bool postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) = 0;
+    // Queues an OpenWith with the text; false also when the text cannot travel (empty, longer
+    // than the bus takes, or not UTF-8).
+    virtual bool postOpenWith(WindowHandle window, const std::string& text) = 0;
 
     virtual void beep() = 0;
     // A modal notice with one OK button.

@@ -799,15 +799,23 @@ void FormWindow::deliver(const kalv::bus::BusMessage& message) {
             if (form_.onDblClick) form_.onDblClick();
             break;
         case kalv::WindowMessage::Activate:
-            if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-            raise();
-            activateWindow();
-            // Qt asks the X server with the time of the last event it saw, which a window
-            // focused since then outranks; with no window manager to ask, the window takes it.
-            if (X11WithoutWindowManager()) X11FocusWindow(winId());
+            bringToFront();
+            break;
+        case kalv::WindowMessage::OpenWith:
+            bringToFront();
+            if (form_.onOpenWith) form_.onOpenWith(message.text);
             break;
     }
     sync();
+}
+
+void FormWindow::bringToFront() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    // Qt asks the X server with the time of the last event it saw, which a window focused since
+    // then outranks; with no window manager to ask, the window takes it.
+    if (X11WithoutWindowManager()) X11FocusWindow(winId());
 }
 
 // A board behind a companion program answers a message box as a keyboard would (Enter or the

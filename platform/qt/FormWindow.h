@@ -126,6 +126,8 @@ private:
     void dblClick(kalv::Control& control);
     void scheduleSync();
     void deliver(const kalv::bus::BusMessage& message);
+    // With the keyboard, out of the task bar if minimised.
+    void bringToFront();
     // A key from the bus while a message box is up goes to the box; true when it was the box's.
     bool passToMessageBox(const kalv::bus::BusMessage& message);
 

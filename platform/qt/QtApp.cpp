@@ -68,19 +68,33 @@ void QuietMissingRuntimeFolder(QtMsgType type, const QMessageLogContext& context
 }
 
 // A second start is most likely a player who does not see the running window: it comes to the
-// front, and the terminal or the session's log says why nothing else opened.
+// front, showing what this start was asked to show, and the terminal or the session's log says
+// why nothing else opened.
 void LeaveToRunningCopy(const AppOptions& options, const std::filesystem::path& busFolder,
                         long runningPid) {
     bool shown = false;
+    bool handed = false;
     if (!options.runningCaption.empty()) {
         kalv::bus::WindowBus bus(busFolder);
         const kalv::WindowHandle running = bus.FindWindowByCaption(options.runningCaption);
-        shown = running && bus.PostMessage(running, kalv::WindowMessage::Activate, 0, 0);
+        handed =
+            running && !options.handOver.empty() && bus.PostOpenWith(running, options.handOver);
+        shown =
+            handed || (running && bus.PostMessage(running, kalv::WindowMessage::Activate, 0, 0));
+    }
+    std::string outcome;
+    if (handed) {
+        outcome = "; " + options.handOverWhat + " \"" + options.handOver +
+                  "\" is handed over to it and its window is brought to the front";
+    } else if (shown) {
+        outcome = "; its window is brought to the front";
+        if (!options.handOver.empty())
+            outcome += ", but " + options.handOverWhat + " cannot be handed over";
     }
     const std::string which = runningPid > 0 ? " (process " + std::to_string(runningPid) + ")" : "";
     std::fprintf(stderr, "%s: not started: another copy%s runs on the program folder %s%s\n",
                  options.singleInstanceName.c_str(), which.c_str(), kalv::ProgramFolder().c_str(),
-                 shown ? "; its window is brought to the front" : "");
+                 outcome.c_str());
 }
 
 }  // namespace

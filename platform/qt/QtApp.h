@@ -17,6 +17,10 @@ struct AppOptions {
     std::string singleInstanceName;
     // The caption of the running copy's window, which such a second copy brings to the front.
     std::string runningCaption;
+    // What such a second copy hands over to the running one to show (its command line), and
+    // what that is, for its stderr line ("the player"); nothing handed over when empty.
+    std::string handOver;
+    std::string handOverWhat;
     // A small window of its own kind: fixed size, no minimise or maximise button, not in the
     // task bar, centred on the screen (or where its form keeps it); above every other window
     // with stayOnTop.

@@ -38,6 +38,7 @@ public:
             note("up " + std::to_string(code) + " " + std::to_string(shift));
         };
         onDblClick = [this] { note("dblclick"); };
+        onOpenWith = [this](const std::string& text) { note("open " + text); };
         onUnload = [this] { ++unloads; };
     }
 
@@ -371,8 +372,9 @@ TEST_F(FormsOnTheBus, KeysPostedWhileAMessageBoxIsUpAnswerItAndStopThere) {
     }
 }
 
-// A second copy of a program brings the running one's window to the front.
-TEST_F(FormsOnTheBus, AnActivateMessageBringsTheWindowToTheFront) {
+// A second copy of a program brings the running one's window to the front; one started with a
+// command line hands it over too, and only that reaches the form.
+TEST_F(FormsOnTheBus, ASecondCopyBringsTheWindowToTheFrontAndHandsOverItsText) {
     EchoForm form(host, "Running", log);
     FormWindow window(form);
     host.attach(window);
@@ -382,12 +384,33 @@ TEST_F(FormsOnTheBus, AnActivateMessageBringsTheWindowToTheFront) {
     EchoForm otherForm(host, "Other", otherLog);
     FormWindow other(otherForm);
     other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_TRUE(companion.PostMessage(companion.FindWindowByCaption("Running"),
-                                      WindowMessage::Activate, 0, 0));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_TRUE(log.empty()) << "the form is not bothered";
+    struct Case {
+        const char* what;
+        std::function<bool(WindowHandle)> post;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {.what = "activate",
+         .post =
+             [&](WindowHandle w) {
+                 return companion.PostMessage(w, WindowMessage::Activate, 0, 0);
+             },
+         .log = {}},
+        {.what = "open with",
+         .post = [&](WindowHandle w) { return companion.PostOpenWith(w, "山田 太郎"); },
+         .log = {"open 山田 太郎"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        EXPECT_TRUE(c.post(companion.FindWindowByCaption("Running")));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log == c.log; }, 2000))
+            << ::testing::PrintToString(log);
+    }
+    EXPECT_EQ(static_cast<QLabel*>(window.widgetFor(form.lblLast))->text(),
+              QString::fromUtf8("open 山田 太郎"));
 }
 
 TEST_F(FormsOnTheBus, ACloseRequestEndsAWaitAndThenClosesTheWindow) {

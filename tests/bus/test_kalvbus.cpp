@@ -106,9 +106,14 @@ TEST_F(KalvbusCommand, ListenStandsInForTheWindowUntilACloseRequest) {
     EXPECT_TRUE(bus.PostMessage(window, KeyUp, 54, 0));
     EXPECT_TRUE(bus.PostMessage(window, WindowMessage::LeftDoubleClick, 0, 0));
     EXPECT_TRUE(bus.PostMessage(window, WindowMessage::Activate, 0, 0));
+    EXPECT_TRUE(bus.PostOpenWith(window, "山田 太郎"));
+    // A text that would drive the terminal (a title change, a C1 control) is shown, not obeyed.
+    EXPECT_TRUE(bus.PostOpenWith(window, "Ann\x1B]0;x\x07\xC2\x9BLee"));
     EXPECT_TRUE(bus.PostMessage(window, WindowMessage::Close, 0, 0));
     EXPECT_EQ(listen.waitExit(5s), 0);
-    EXPECT_EQ(listen.out(), "KEYDOWN 54\nKEYUP 54\nDBLCLICK\nACTIVATE\nCLOSE\n");
+    EXPECT_EQ(listen.out(),
+              "KEYDOWN 54\nKEYUP 54\nDBLCLICK\nACTIVATE\nOPENWITH 山田 太郎\n"
+              "OPENWITH Ann\\x1B]0;x\\x07\\xC2\\x9BLee\nCLOSE\n");
     EXPECT_FALSE(bus.FindWindowByCaption("Kalvendo Velmar ver0.081 USBIO"));
     EXPECT_TRUE(bus.LiveCaptions().empty());
 }

@@ -22,7 +22,8 @@
 namespace kalv::bus {
 
 void PrintTo(const BusMessage& m, std::ostream* os) {
-    *os << "{" << static_cast<int>(m.message) << ", " << m.wParam << ", " << m.lParam << "}";
+    *os << "{" << static_cast<int>(m.message) << ", " << m.wParam << ", " << m.lParam << ", \""
+        << m.text << "\"}";
 }
 
 namespace {
@@ -34,6 +35,7 @@ constexpr auto KeyDown = WindowMessage::KeyDown;
 constexpr auto KeyUp = WindowMessage::KeyUp;
 constexpr auto Close = WindowMessage::Close;
 constexpr auto DblClick = WindowMessage::LeftDoubleClick;
+constexpr auto OpenWith = WindowMessage::OpenWith;
 
 sockaddr_un AddressOf(const fs::path& socket) {
     sockaddr_un address{};
@@ -295,7 +297,8 @@ TEST_F(WindowBusTest, MalformedAndMisaddressedDatagramsAreDropped) {
         {"wrong magic", with(0, 'X')},
         {"another version", with(4, 2)},
         {"message 0", with(6, 0)},
-        {"message 6", with(6, 6)},
+        {"message 7", with(6, 7)},
+        {"an open with without its text", with(6, 6)},
         {"caption length off", with(16, 4)},
         {"another caption, same length", EncodeDatagram(KeyDown, 54, 7, "USBIP")},
         {"another caption", EncodeDatagram(KeyDown, 54, 7, "USBIO2")},
@@ -307,6 +310,51 @@ TEST_F(WindowBusTest, MalformedAndMisaddressedDatagramsAreDropped) {
     }
     ASSERT_TRUE(SendRaw(socket, good));
     EXPECT_EQ(window->ReadPending(), (std::vector<BusMessage>{{KeyDown, 54, 7}}));
+}
+
+// A second start hands its command line over: the text arrives whole, between messages of the
+// old kind, and a text that is too long, not UTF-8 or holds a NUL goes nowhere.
+TEST_F(WindowBusTest, AnOpenWithCarriesItsTextAndABadTextIsDropped) {
+    auto window = bus.Register("Tally");
+    ASSERT_TRUE(window);
+    const WindowHandle tally = bus.FindWindowByCaption("Tally");
+    ASSERT_TRUE(tally);
+    // 341 three-byte characters and one byte: exactly the bound.
+    std::string longest;
+    for (int i = 0; i < 341; ++i) longest += "山";
+    longest += "x";
+    ASSERT_EQ(longest.size(), kMaxTextBytes);
+    const std::vector<BusMessage> sent = {{OpenWith, 0, 0, "Ann Lee"},
+                                          {KeyDown, 13, 0},
+                                          {OpenWith, 0, 0, "山田 太郎"},
+                                          {OpenWith, 0, 0, longest}};
+    for (const BusMessage& m : sent) {
+        EXPECT_TRUE(m.text.empty() ? bus.PostMessage(tally, m.message, m.wParam, m.lParam)
+                                   : bus.PostOpenWith(tally, m.text));
+    }
+    EXPECT_EQ(window->ReadPending(), sent);
+
+    const std::vector<std::pair<const char*, std::string>> bad = {
+        {"empty", ""},
+        {"a byte too long", longest + "x"},
+        {"a stray byte", "Ann\xFFLee"},
+        {"an overlong slash", "..\xC0\xAF"},
+        {"a surrogate", "\xED\xA0\x80"},
+        {"cut in a character", "山田\xE5\xB1"},
+        {"a NUL", std::string("Ann\0Lee", 7)},
+    };
+    const fs::path socket = SocketPathFor(folder, "Tally");
+    for (const auto& [name, text] : bad) {
+        EXPECT_FALSE(bus.PostOpenWith(tally, text)) << name << ": refused by the sender";
+        ASSERT_TRUE(SendRaw(socket, EncodeDatagram(OpenWith, 0, 0, "Tally", text))) << name;
+        EXPECT_TRUE(window->ReadPending().empty()) << name << ": dropped by the receiver";
+    }
+    EXPECT_FALSE(bus.PostMessage(tally, OpenWith, 0, 0)) << "an open with needs its text";
+    EXPECT_FALSE(bus.PostOpenWith(bus.FindWindowByCaption("Gone"), "Ann"));
+    // An old kind with a text behind its caption is no message either.
+    ASSERT_TRUE(SendRaw(socket, EncodeDatagram(KeyDown, 13, 0, "Tally", "Ann")));
+    ASSERT_TRUE(SendRaw(socket, EncodeDatagram(KeyUp, 13, 0, "Tally")));
+    EXPECT_EQ(window->ReadPending(), (std::vector<BusMessage>{{KeyUp, 13, 0}}));
 }
 
 TEST_F(WindowBusTest, ADatagramClaimingAnotherUserIsDroppedAndPassedDescriptorsAreClosed) {

@@ -118,8 +118,8 @@ TEST_F(Programs, TheStatisticsButtonStartsTheTallyToolWithPlayerOnesName) {
     EXPECT_EQ(stats.lblFlightVSR.caption.get(), "--");
 }
 
-// One copy per program folder: a second KALVTALLY ends at once, saying why, and the first stays
-// on the bus and keeps running.
+// One copy per program folder: a second KALVTALLY ends at once, saying why and that it handed
+// its player over, and the first stays on the bus and keeps running.
 TEST_F(Programs, ASecondTallyToolOnTheSameFolderEndsAndTheFirstStays) {
     auto start = [&](const std::string& name, const std::string& player) {
         fs::create_directories(temp.path() / name);
@@ -137,7 +137,9 @@ TEST_F(Programs, ASecondTallyToolOnTheSameFolderEndsAndTheFirstStays) {
     EXPECT_EQ(second->waitExit(10s), 0) << second->err();
     EXPECT_EQ(second->err(), "KALVTALLY: not started: another copy (process " +
                                  std::to_string(first->pid()) + ") runs on the program folder " +
-                                 home.string() + "; its window is brought to the front\n");
+                                 home.string() +
+                                 "; the player \"BOB\" is handed over to it and its window is "
+                                 "brought to the front\n");
     EXPECT_TRUE(first->running());
     const WindowHandle window = bus.FindWindowByCaption(TallyCaption);
     ASSERT_TRUE(window);

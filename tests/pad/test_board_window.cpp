@@ -1,6 +1,7 @@
 // The board-picture window: clicks on the picture, its buttons, its sizes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,32 @@ TEST_F(BoardWindow, TheSizeButtonCyclesAndTheSizeIsKept) {
     frmDirectInput small(host);
     EXPECT_EQ(small.iBoardSize, 2);
     EXPECT_EQ(small.width(), 2400);
+}
+
+// The size is kept as soon as it is chosen: a settings file that cannot be written says
+// "NOT SAVED" where a segment's name shows, while none is pointed at, until a write succeeds.
+TEST_F(BoardWindow, ASizeThatCannotBeKeptShowsNotSavedUntilAWriteSucceeds) {
+    Settings("BOARD_SIZE=1\r\n");
+    const std::filesystem::path ini = folder.path() / "KALVENDO.ini";
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read);
+    frmDirectInput pad(host);
+    pad.imgBoard.onMouseMove(0, 100, 100);
+    EXPECT_EQ(pad.lblDisplay.caption.get(), "") << "nothing was written yet";
+    pad.btnChgSize.onClick();
+    EXPECT_EQ(pad.lblDisplay.caption.get(), "NOT SAVED");
+    EXPECT_EQ(pad.lblDisplay.toolTip.get(), "KALVENDO.ini: not written");
+    EXPECT_EQ(pad.iBoardSize, 2) << "the size changes all the same";
+    pad.imgBoard.onMouseMove(0, 1200, 725);
+    EXPECT_EQ(pad.lblDisplay.caption.get(), "T20");
+    pad.imgBoard.onMouseMove(0, 100, 100);
+    EXPECT_EQ(pad.lblDisplay.caption.get(), "NOT SAVED");
+
+    std::filesystem::permissions(
+        ini, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    pad.btnChgSize.onClick();
+    EXPECT_EQ(pad.lblDisplay.caption.get(), "");
+    EXPECT_EQ(pad.lblDisplay.toolTip.get(), "");
+    EXPECT_EQ(ReadProfileValue("BUTTON", "BOARD_SIZE"), "3");
 }
 
 TEST_F(BoardWindow, ExitTellsTheMainWindowThenCloses) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,74 @@ TEST_F(MainWindow, AMissingLogIsToldAndLeavesTheTablesAsTheyWere) {
     window.btnMonth_Click();
     EXPECT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_TRUE(host.modalShown.empty());
+}
+
+// A second start hands over its player: the window takes the player and the period kept in the
+// settings, as a start with that name would, and shows that player's figures at once.
+TEST_F(MainWindow, APlayerHandedOverIsShownWithTheKeptPeriodAndNothingOfTheLast) {
+    window.ReadAndShow();
+    ASSERT_EQ(Frame(StatsFrame::CountUp)[0], " 566.75");
+    folder.write("KALVENDO.ini",
+                 "[SCORE]\r\nDATE_FROM=20251201\r\nDATE_TO=20251231\r\n"
+                 "[WINDOW]\r\nPNAME01=\"BOB\"\r\n");
+    window.txtDateFrom.caption = "20250101";
+    window.onOpenWith("BOB");
+    EXPECT_EQ(window.txtPlayer.caption.get(), "BOB");
+    EXPECT_EQ(window.cboPlayer.items.get().at(static_cast<std::size_t>(window.cboPlayer.listIndex)),
+              "BOB");
+    EXPECT_EQ(window.txtDateFrom.caption.get(), "20251201");
+    EXPECT_EQ(window.strPeriodRows.size(), 1u);
+    EXPECT_EQ(Frame(StatsFrame::ZeroOne)[0], "100.00");
+    EXPECT_EQ(Frame(StatsFrame::CountUp)[0], "   0.00");
+    EXPECT_TRUE(window.root().enabled);
+
+    // A name the list does not hold chooses nothing in it; blanks name nobody.
+    window.onOpenWith("CAROL");
+    EXPECT_EQ(window.cboPlayer.listIndex.get(), -1);
+    EXPECT_TRUE(window.strPeriodRows.empty());
+    EXPECT_EQ(Frame(StatsFrame::ZeroOne)[0], "  0.00");
+    window.onOpenWith("   ");
+    EXPECT_EQ(window.txtPlayer.caption.get(), "CAROL");
+    EXPECT_TRUE(host.messageBoxes.empty());
+}
+
+// The player comes while the last one's long log is still being read: the newer player takes
+// the window, and the older read leaves the tables to it.
+TEST_F(MainWindow, APlayerHandedOverDuringALoadTakesTheWindow) {
+    std::vector<Game> games(3000, Game{.kind = "CU__F__", .score = "600"});
+    games.push_back({.kind = "CU__F__", .player = "BOB", .score = "400"});
+    WriteLog(games);
+    host.queuedInput.push_back([&] { window.onOpenWith("BOB"); });
+    window.ReadAndShow();
+    EXPECT_TRUE(host.queuedInput.empty());
+    EXPECT_EQ(window.txtPlayer.caption.get(), "BOB");
+    EXPECT_EQ(window.strPeriodRows.size(), 1u);
+    EXPECT_EQ(Frame(StatsFrame::CountUp)[0], " 400.00");
+    EXPECT_EQ(window.lblStatus.caption.get(), "STATS.csv: 3001 rows, 1 in the period");
+    EXPECT_FALSE(window.fraProgress.visible);
+    EXPECT_TRUE(window.root().enabled);
+}
+
+// The period is kept as soon as it is used; a settings file that cannot be written says so
+// beside the buttons, and no more once a write succeeds.
+TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenShowsNotSavedUntilAWriteSucceeds) {
+    const std::filesystem::path ini = folder.write("KALVENDO.ini", "[SCORE]\r\n");
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(window.lblNotSaved.visible) << "nothing was written yet";
+    window.ReadAndShow();
+    EXPECT_TRUE(window.lblNotSaved.visible);
+    EXPECT_EQ(window.lblNotSaved.caption.get(), "NOT SAVED");
+    EXPECT_EQ(window.lblNotSaved.toolTip.get(), "KALVENDO.ini: not written");
+    EXPECT_EQ(Frame(StatsFrame::CountUp)[0], " 566.75") << "the figures show all the same";
+
+    std::filesystem::permissions(
+        ini, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    window.chkNear.value = true;
+    window.chkNear_Click();
+    window.ReadAndShow();
+    EXPECT_FALSE(window.lblNotSaved.visible);
+    EXPECT_EQ(ReadProfileValue("SCORE", "DATE_FROM"), "20000101");
+    EXPECT_EQ(ReadProfileValue("SCORE", "DATE_NEAR"), "1");
 }
 
 TEST(TallySettings, ReadAtStartWrittenAtCloseAndTheNamesListed) {
