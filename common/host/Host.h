@@ -73,9 +73,6 @@ public:
     virtual WindowHandle findWindow(const std::string& caption) = 0;
     // Queues one message for the window; false when the window is gone (nothing is answered).
     virtual bool postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) = 0;
-    // Queues an OpenWith with the text; false also when the text cannot travel (empty, longer
-    // than the bus takes, or not UTF-8).
-    virtual bool postOpenWith(WindowHandle window, const std::string& text) = 0;
 
     virtual void beep() = 0;
     // A modal notice with one OK button.

@@ -288,10 +288,6 @@ bool QtHost::postMessage(kalv::WindowHandle window, kalv::WindowMessage message,
     return bus_.PostMessage(window, message, wParam, lParam);
 }
 
-bool QtHost::postOpenWith(kalv::WindowHandle window, const std::string& text) {
-    return bus_.PostOpenWith(window, text);
-}
-
 void QtHost::beep() { QApplication::beep(); }
 
 void QtHost::messageBox(const std::string& text, const std::string& title, kalv::MessageIcon icon) {

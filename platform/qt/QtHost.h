@@ -50,7 +50,6 @@ class QtHost : public kalv::Host {
     kalv::WindowHandle findWindow(const std::string& caption) override;
     bool postMessage(kalv::WindowHandle window, kalv::WindowMessage message, int wParam,
                      int lParam) override;
-    bool postOpenWith(kalv::WindowHandle window, const std::string& text) override;
     void beep() override;
     // Past kMaxEventDepth it is not shown.
     void messageBox(const std::string& text, const std::string& title,

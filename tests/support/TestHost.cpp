@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <limits>
 
-#include "bus/WindowBus.h"
 #include "forms/Controls.h"
 
 namespace kalv::test {
@@ -130,16 +129,9 @@ WindowHandle TestHost::findWindow(const std::string& caption) {
 }
 
 bool TestHost::postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) {
-    return message != WindowMessage::OpenWith && post(window, {message, wParam, lParam});
-}
-
-bool TestHost::postOpenWith(WindowHandle window, const std::string& text) {
-    return bus::TextTravels(text) && post(window, {WindowMessage::OpenWith, 0, 0, text});
-}
-
-bool TestHost::post(WindowHandle window, const PostedMessage& posted) {
     if (!window || window.id > windows_.size() || windows_[window.id - 1].first.empty())
         return false;
+    const PostedMessage posted{message, wParam, lParam};
     windows_[window.id - 1].second.push_back(posted);
     if (onPosted) onPosted(windows_[window.id - 1].first, posted);
     return true;

@@ -24,7 +24,6 @@ struct PostedMessage {
     WindowMessage message;
     int wParam;
     int lParam;
-    std::string text = {};  // of an OpenWith
 };
 
 class TestHost : public Host {
@@ -43,8 +42,6 @@ class TestHost : public Host {
     void doEvents() override;
     WindowHandle findWindow(const std::string& caption) override;
     bool postMessage(WindowHandle window, WindowMessage message, int wParam, int lParam) override;
-    // Kept as the bus would carry it: a text that cannot travel is refused.
-    bool postOpenWith(WindowHandle window, const std::string& text) override;
     // The window goes away: posting to its handle fails from now on.
     void unregisterWindow(const std::string& caption);
     // Called after each message posted to a window, with the window's caption.
@@ -128,7 +125,6 @@ class TestHost : public Host {
     Armed* nextDue(std::int64_t until);
     std::vector<Armed>::const_iterator find(const Timer* timer) const;
     void runScheduled();
-    bool post(WindowHandle window, const PostedMessage& posted);
 
     std::int64_t now_ = 0;
     std::int64_t inputTime_ = -1;
