@@ -1,18 +1,17 @@
-// The kalv_media module: hit sounds from memory through the audio output, other sound files and
-// movies through Qt Multimedia's player.
+// The kalv_media module: hit sounds from memory straight to the sound server, other sound files
+// and movies through Qt Multimedia's player.
+#include <pulse/pulseaudio.h>
+
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QFile>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QTimer>
 #include <QUrl>
 #include <QVideoWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,83 +22,207 @@
 namespace kalv::qt {
 namespace {
 
-// A WAV file's sound as the audio output takes it, decoded once and kept: a hit then starts
-// without reading or parsing anything.
+// A WAV file's sound as the server takes it, decoded once and kept: a hit then starts without
+// reading or parsing anything.
 struct PcmSound {
-    QAudioFormat format;
+    pa_sample_spec spec{};
     QByteArray samples;
 };
 
 // Integer PCM of 8, 16, 24 or 32 bits, or 32-bit float; none for other encodings.
 std::optional<PcmSound> DecodeWav(const QString& file) {
     const std::optional<WavLayout> wav = ReadWavLayout(file.toStdString());
-    if (!wav || wav->channels == 0 || wav->sampleRate == 0) return std::nullopt;
+    if (!wav) return std::nullopt;
     PcmSound sound;
     const int bits = wav->bitsPerSample;
     if (wav->formatTag == 1 && bits == 8) {
-        sound.format.setSampleFormat(QAudioFormat::UInt8);
+        sound.spec.format = PA_SAMPLE_U8;
     } else if (wav->formatTag == 1 && bits == 16) {
-        sound.format.setSampleFormat(QAudioFormat::Int16);
-    } else if (wav->formatTag == 1 && (bits == 24 || bits == 32)) {
-        sound.format.setSampleFormat(QAudioFormat::Int32);
+        sound.spec.format = PA_SAMPLE_S16LE;
+    } else if (wav->formatTag == 1 && bits == 24) {
+        sound.spec.format = PA_SAMPLE_S24LE;
+    } else if (wav->formatTag == 1 && bits == 32) {
+        sound.spec.format = PA_SAMPLE_S32LE;
     } else if (wav->formatTag == 3 && bits == 32) {
-        sound.format.setSampleFormat(QAudioFormat::Float);
+        sound.spec.format = PA_SAMPLE_FLOAT32LE;
     } else {
         return std::nullopt;
     }
-    sound.format.setChannelCount(wav->channels);
-    sound.format.setSampleRate(static_cast<int>(wav->sampleRate));
+    sound.spec.rate = wav->sampleRate;
+    sound.spec.channels = static_cast<std::uint8_t>(std::min<int>(wav->channels, 255));
+    if (wav->channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&sound.spec)) return std::nullopt;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly) || !in.seek(static_cast<qint64>(wav->dataOffset)))
         return std::nullopt;
-    const qint64 frameBytes = qint64{wav->channels} * (bits / 8);
-    const qint64 frames = static_cast<qint64>(wav->dataBytes) / frameBytes;
-    const QByteArray data = in.read(frames * frameBytes);
-    if (data.size() != frames * frameBytes) return std::nullopt;
-    if (bits != 24) {
-        sound.samples = data;
-        return sound;
-    }
-    // Three bytes a sample become the top three of four.
-    sound.samples.resize(data.size() / 3 * 4);
-    char* out = sound.samples.data();
-    for (qsizetype i = 0; i + 2 < data.size(); i += 3, out += 4) {
-        out[0] = 0;
-        std::memcpy(out + 1, data.constData() + i, 3);
-    }
+    const auto frame = static_cast<qint64>(pa_frame_size(&sound.spec));
+    const qint64 bytes = static_cast<qint64>(wav->dataBytes) / frame * frame;
+    sound.samples = in.read(bytes);
+    if (sound.samples.size() != bytes) return std::nullopt;
     return sound;
 }
 
-// What comes out after a sound's last bytes were handed over: the output's buffer, and some more
-// for the server behind it.
-int TailMs(const QAudioSink& sink) {
-    return sink.format().durationForBytes(static_cast<qint32>(sink.bufferSize())) / 1000 + 100;
-}
+// How much a stream keeps queued at the server: what a hit waits behind before it sounds.
+constexpr pa_usec_t kStreamLatencyUs = 25'000;
 
-// PCM WAV files from memory through a fresh audio output stream each; everything else through
-// a media player.
+// One connection to the sound server for the module's life, and a stream of its own for each
+// sound: a stream that is there only while it sounds costs an idle program nothing.
+class PulseOutput {
+public:
+    PulseOutput() {
+        if (loop_ == nullptr) return;
+        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
+        pa_context_set_state_callback(context_, &PulseOutput::Signal, loop_);
+        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
+            pa_threaded_mainloop_start(loop_) < 0)
+            return;
+        const Locked lock(loop_);
+        for (;;) {
+            const pa_context_state_t state = pa_context_get_state(context_);
+            if (state == PA_CONTEXT_READY) ready_ = true;
+            if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
+            pa_threaded_mainloop_wait(loop_);
+        }
+    }
+
+    bool ready() const { return ready_; }
+
+    // Replaces the sound that plays. ended runs on the connection's thread once the sound has
+    // sounded or its stream failed; false when the server refuses the stream.
+    bool play(const PcmSound& sound, std::function<void()> ended) {
+        const Locked lock(loop_);
+        stopLocked();
+        pa_stream* stream = pa_stream_new(context_, "hit", &sound.spec, nullptr);
+        if (stream == nullptr) return false;
+        playing_ = std::make_unique<Playing>(stream, sound.samples, std::move(ended));
+        pa_stream_set_write_callback(stream, &PulseOutput::Writable, playing_.get());
+        pa_stream_set_state_callback(stream, &PulseOutput::StateChanged, playing_.get());
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kStreamLatencyUs, &sound.spec));
+        attr.prebuf = static_cast<std::uint32_t>(-1);
+        attr.minreq = static_cast<std::uint32_t>(-1);
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                       nullptr) < 0) {
+            stopLocked();
+            return false;
+        }
+        return true;
+    }
+
+    void stop() {
+        const Locked lock(loop_);
+        stopLocked();
+    }
+
+private:
+    struct Locked {
+        explicit Locked(pa_threaded_mainloop* loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
+        ~Locked() { pa_threaded_mainloop_unlock(loop); }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+        pa_threaded_mainloop* loop;
+    };
+
+    struct Playing {
+        Playing(pa_stream* stream, QByteArray samples, std::function<void()> ended)
+            : stream(stream), samples(std::move(samples)), ended(std::move(ended)) {}
+        pa_stream* stream;
+        QByteArray samples;
+        std::function<void()> ended;
+        qsizetype written = 0;
+        pa_operation* drain = nullptr;
+    };
+
+    static void Signal(pa_context*, void* loop) {
+        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+    }
+
+    // The server asks for more: the sound goes out as fast as it takes it, then drains.
+    static void Writable(pa_stream* stream, std::size_t bytes, void* data) {
+        auto* playing = static_cast<Playing*>(data);
+        const std::size_t frame = pa_frame_size(pa_stream_get_sample_spec(stream));
+        const auto left = static_cast<std::size_t>(playing->samples.size() - playing->written);
+        const std::size_t count = std::min(bytes, left) / frame * frame;
+        if (count > 0) {
+            pa_stream_write(stream, playing->samples.constData() + playing->written, count, nullptr,
+                            0, PA_SEEK_RELATIVE);
+            playing->written += static_cast<qsizetype>(count);
+        }
+        if (playing->written < playing->samples.size() || playing->drain != nullptr) return;
+        // A sound shorter than the stream's queue starts here.
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        playing->drain = pa_stream_drain(stream, &PulseOutput::Drained, playing);
+    }
+
+    static void Drained(pa_stream*, int, void* data) {
+        auto* playing = static_cast<Playing*>(data);
+        pa_operation_unref(playing->drain);
+        playing->drain = nullptr;
+        playing->ended();
+    }
+
+    static void StateChanged(pa_stream* stream, void* data) {
+        if (pa_stream_get_state(stream) == PA_STREAM_FAILED) static_cast<Playing*>(data)->ended();
+    }
+
+    // The stream goes at once, with what it still holds, and calls back no more.
+    void stopLocked() {
+        if (!playing_) return;
+        if (playing_->drain != nullptr) {
+            pa_operation_cancel(playing_->drain);
+            pa_operation_unref(playing_->drain);
+        }
+        pa_stream_set_write_callback(playing_->stream, nullptr, nullptr);
+        pa_stream_set_state_callback(playing_->stream, nullptr, nullptr);
+        pa_stream_disconnect(playing_->stream);
+        pa_stream_unref(playing_->stream);
+        playing_.reset();
+    }
+
+    pa_threaded_mainloop* loop_ = pa_threaded_mainloop_new();
+    pa_context* context_ = nullptr;
+    bool ready_ = false;
+    std::unique_ptr<Playing> playing_;
+};
+
+// PCM WAV files from memory to the sound server; other formats, and every sound where no server
+// answers, through a media player. A WAV file in another encoding is not played, as before.
 class QtSoundChannel : public QObject, public SoundChannel {
 public:
-    explicit QtSoundChannel(std::function<void()> ended) : ended_(std::move(ended)) {}
+    QtSoundChannel(PulseOutput& output, std::function<void()> ended)
+        : output_(output), ended_(std::move(ended)) {}
     ~QtSoundChannel() override { stop(); }
 
     void play(const QString& file) override {
         stop();
-        if (file.endsWith(".wav", Qt::CaseInsensitive)) {
-            if (const PcmSound* sound = decoded(file)) {
-                playFromMemory(*sound, file);
-                return;
-            }
+        // A file that could not play is not tried again.
+        if (said_.contains(file)) {
+            ended_();
+            return;
         }
-        playThroughPlayer(file);
+        if (!output_.ready() || !file.endsWith(".wav", Qt::CaseInsensitive)) {
+            playThroughPlayer(file);
+            return;
+        }
+        const PcmSound* sound = decoded(file);
+        if (sound == nullptr) {
+            failed(file, "not a PCM WAV file");
+            return;
+        }
+        // The end of a sound that was replaced meanwhile is no end of the current one.
+        const std::uint64_t serial = ++serial_;
+        const bool started = output_.play(*sound, [this, serial] {
+            QMetaObject::invokeMethod(this, [this, serial] {
+                if (serial == serial_) ended_();
+            }, Qt::QueuedConnection);
+        });
+        if (!started) failed(file, "the sound server refused it");
     }
 
     void stop() override {
-        if (sink_) {
-            // What is still buffered is dropped, rather than waited for.
-            sink_->reset();
-            release();
-        }
+        ++serial_;
+        output_.stop();
         if (player_) player_->stop();
     }
 
@@ -110,41 +233,15 @@ private:
         return it->second ? &*it->second : nullptr;
     }
 
-    void playFromMemory(const PcmSound& sound, const QString& file) {
-        source_ = std::make_unique<QBuffer>();
-        source_->setData(sound.samples);
-        source_->open(QIODevice::ReadOnly);
-        sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), sound.format);
-        QAudioSink* sink = sink_.get();
-        // Idle: every byte is handed over. The stream goes once the rest has sounded, so that an
-        // idle program has no stream to feed.
-        connect(sink, &QAudioSink::stateChanged, this, [this, sink, file](QAudio::State state) {
-            if (sink != sink_.get()) return;
-            if (state == QAudio::IdleState) {
-                QTimer::singleShot(TailMs(*sink), this, [this, sink] {
-                    if (sink != sink_.get()) return;
-                    release();
-                    ended_();
-                });
-            } else if (state == QAudio::StoppedState && sink->error() != QAudio::NoError) {
-                failed(file, "the audio output stopped it");
-            }
-        });
-        sink->start(source_.get());
-        if (sink == sink_.get() && sink->error() != QAudio::NoError)
-            failed(file, "the audio output refused it");
-    }
-
     void playThroughPlayer(const QString& file) {
         if (!player_) {
             player_ = std::make_unique<QMediaPlayer>();
-            output_ = std::make_unique<QAudioOutput>();
-            player_->setAudioOutput(output_.get());
+            audio_ = std::make_unique<QAudioOutput>();
+            player_->setAudioOutput(audio_.get());
             connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this,
                     [this](QMediaPlayer::MediaStatus status) {
-                        if (status == QMediaPlayer::InvalidMedia) {
-                            sayOnce(player_->source().toLocalFile(), "not a sound file it can play");
-                        }
+                        if (status == QMediaPlayer::InvalidMedia)
+                            sayOnce(player_->source().toLocalFile(), "not a sound it can play");
                         if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
                             ended_();
                     });
@@ -157,18 +254,8 @@ private:
         player_->play();
     }
 
-    // The stream is deleted later: this may run inside one of its own signals.
-    void release() {
-        if (!sink_) return;
-        std::unique_ptr<QAudioSink> sink = std::move(sink_);
-        sink->stop();
-        sink.release()->deleteLater();
-        source_.release()->deleteLater();
-    }
-
     void failed(const QString& file, const QString& why) {
         sayOnce(file, why);
-        release();
         ended_();
     }
 
@@ -178,12 +265,12 @@ private:
                      qPrintable(file), qPrintable(why));
     }
 
+    PulseOutput& output_;
     std::function<void()> ended_;
+    std::uint64_t serial_ = 0;
     std::map<QString, std::optional<PcmSound>> decoded_;
-    std::unique_ptr<QBuffer> source_;
-    std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<QMediaPlayer> player_;
-    std::unique_ptr<QAudioOutput> output_;
+    std::unique_ptr<QAudioOutput> audio_;
     std::set<QString> said_;
 };
 
@@ -236,10 +323,12 @@ public:
     // look at it on every tick.
     QtMediaLayer() { QMediaDevices::audioOutputs(); }
 
-    bool hasAudioOutput() override { return !QMediaDevices::audioOutputs().isEmpty(); }
+    bool hasAudioOutput() override {
+        return pulse_.ready() || !QMediaDevices::audioOutputs().isEmpty();
+    }
 
     std::unique_ptr<SoundChannel> openSoundChannel(std::function<void()> ended) override {
-        return std::make_unique<QtSoundChannel>(std::move(ended));
+        return std::make_unique<QtSoundChannel>(pulse_, std::move(ended));
     }
 
     QWidget* makeVideoWidget(QWidget* parent) override { return new QVideoWidget(parent); }
@@ -248,6 +337,9 @@ public:
         const QString& file, std::function<QWidget*(const kalv::MovieBox&)> videoOf) override {
         return std::make_unique<QtMovie>(file, std::move(videoOf));
     }
+
+private:
+    PulseOutput pulse_;
 };
 
 }  // namespace
