@@ -85,8 +85,8 @@ QtSound::QtSound() : worker_(new SoundWorker(lastTicket_)) {
 QtSound::~QtSound() {
     thread_->quit();
     if (thread_->wait(QDeadlineTimer(static_cast<qint64>(kSoundThreadExitLimitMs)))) return;
-    // The media library can hang for good in a sound's teardown (a cut-off file in its sample
-    // cache): the thread and its sounds stay where they are, so that the program still ends.
+    // A media library can hang for good in a sound's teardown (one did on a cut-off file in its
+    // sample cache): the thread and its sounds stay where they are, so that the program still ends.
     std::fprintf(stderr, "%s: the sound thread did not end within %lu ms; leaving it behind\n",
                  program_invocation_short_name, kSoundThreadExitLimitMs);
     gSoundThreadLeftBehind = true;
