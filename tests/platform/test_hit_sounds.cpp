@@ -202,8 +202,8 @@ class HitSounds : public testing::Test {
     static inline std::string problem_;
 };
 
-// A burst of hits, each new one replacing the stream of the last, in the encodings WAV files
-// come in: every one of them sounds.
+// A burst of hits, four of each of the encodings WAV files come in, each hit replacing the stream
+// of the last, the same file again as darts play it: every one of them sounds.
 TEST_F(HitSounds, EveryHitOfABurstIsHeard) {
     struct Encoding {
         const char* name;
@@ -224,8 +224,8 @@ TEST_F(HitSounds, EveryHitOfABurstIsHeard) {
         WriteTone(folder + "/" + e.name + ".wav", e.tag, e.bits, e.channels, e.rate);
     QtHost host;
     std::string missed;
-    for (int i = 0; i < 20; ++i) {
-        const Encoding& e = encodings[i % std::size(encodings)];
+    for (int i = 0; i < 4 * static_cast<int>(std::size(encodings)); ++i) {
+        const Encoding& e = encodings[i / 4];
         if (!Heard(host, folder + "/" + e.name + ".wav"))
             missed += " " + std::to_string(i) + " (" + e.name + ")";
     }
