@@ -67,7 +67,8 @@ private:
 int WavLengthMs(const std::filesystem::path& file) {
     const std::optional<WavLayout> wav = ReadWavLayout(file);
     if (!wav || wav->byteRate == 0) return -1;
-    return static_cast<int>(std::min<std::uint64_t>(wav->dataBytes * 1000 / wav->byteRate, 1u << 30));
+    return static_cast<int>(
+        std::min<std::uint64_t>(wav->dataBytes * 1000 / wav->byteRate, 1u << 30));
 }
 
 namespace {

@@ -39,7 +39,8 @@ void WriteTone(const std::string& file, std::uint16_t tag, int bits, int channel
             } else {
                 const auto s = static_cast<std::int32_t>(v * 2147483647.0);
                 // The top bytes of a 32-bit sample, little-endian.
-                for (int b = 4 - bits / 8; b < 4; ++b) data += static_cast<char>((s >> (8 * b)) & 0xFF);
+                for (int b = 4 - bits / 8; b < 4; ++b)
+                    data += static_cast<char>((s >> (8 * b)) & 0xFF);
             }
         }
     }
@@ -78,8 +79,7 @@ class Recorder {
                                "--rate=" + QString::number(kRecordRate), "--channels=1",
                                "--latency-msec=10"});
         // The null sink hands its monitor the first data only after up to two seconds.
-        return parec_.waitForStarted(5000) &&
-               waitFor([this] { return samples_ > 0; }, 10000);
+        return parec_.waitForStarted(5000) && waitFor([this] { return samples_ > 0; }, 10000);
     }
     ~Recorder() {
         parec_.kill();
@@ -105,8 +105,9 @@ class Recorder {
         pending_ += bytes;
         const qsizetype whole = pending_.size() / 2 * 2;
         for (qsizetype i = 0; i < whole; i += 2) {
-            const auto s = static_cast<std::int16_t>(static_cast<std::uint8_t>(pending_[i]) |
-                                                     static_cast<std::uint8_t>(pending_[i + 1]) << 8);
+            const auto s =
+                static_cast<std::int16_t>(static_cast<std::uint8_t>(pending_[i]) |
+                                          static_cast<std::uint8_t>(pending_[i + 1]) << 8);
             if (std::abs(s) > 2000) {
                 if (quietRun_ >= kRecordRate / 50) ++onsets_;
                 quietRun_ = 0;
@@ -142,9 +143,10 @@ class HitSounds : public testing::Test {
         server_->setProcessEnvironment(env);
         server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_->setStandardOutputFile(QProcess::nullDevice());
-        // Running as root (as CI does) it warns, and runs all the same.
+        // Running as root (as CI does) it warns, and runs all the same. Left behind by a test that
+        // crashed, it ends itself once no client is left.
         server_->start("pulseaudio",
-                       {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                       {"-n", "--daemonize=no", "--exit-idle-time=10", "--use-pid-file=no",
                         "--log-level=error", "-L", "module-null-sink sink_name=hits", "-L",
                         "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
         if (!server_->waitForStarted(5000)) {

@@ -67,10 +67,11 @@ constexpr pa_usec_t kStreamLatencyUs = 25'000;
 // One connection to the sound server for the module's life, and a stream of its own for each
 // sound: a stream that is there only while it sounds costs an idle program nothing.
 class PulseOutput {
-public:
+  public:
     PulseOutput() {
         if (loop_ == nullptr) return;
-        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
+        context_ =
+            pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
         pa_context_set_state_callback(context_, &PulseOutput::Signal, loop_);
         if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
             pa_threaded_mainloop_start(loop_) < 0)
@@ -115,9 +116,11 @@ public:
         stopLocked();
     }
 
-private:
+  private:
     struct Locked {
-        explicit Locked(pa_threaded_mainloop* loop) : loop(loop) { pa_threaded_mainloop_lock(loop); }
+        explicit Locked(pa_threaded_mainloop* loop) : loop(loop) {
+            pa_threaded_mainloop_lock(loop);
+        }
         ~Locked() { pa_threaded_mainloop_unlock(loop); }
         Locked(const Locked&) = delete;
         Locked& operator=(const Locked&) = delete;
@@ -189,7 +192,7 @@ private:
 // PCM WAV files from memory to the sound server; other formats, and every sound where no server
 // answers, through a media player. A WAV file in another encoding is not played, as before.
 class QtSoundChannel : public QObject, public SoundChannel {
-public:
+  public:
     QtSoundChannel(PulseOutput& output, std::function<void()> ended)
         : output_(output), ended_(std::move(ended)) {}
     ~QtSoundChannel() override { stop(); }
@@ -213,9 +216,12 @@ public:
         // The end of a sound that was replaced meanwhile is no end of the current one.
         const std::uint64_t serial = ++serial_;
         const bool started = output_.play(*sound, [this, serial] {
-            QMetaObject::invokeMethod(this, [this, serial] {
-                if (serial == serial_) ended_();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, serial] {
+                    if (serial == serial_) ended_();
+                },
+                Qt::QueuedConnection);
         });
         if (!started) failed(file, "the sound server refused it");
     }
@@ -226,7 +232,7 @@ public:
         if (player_) player_->stop();
     }
 
-private:
+  private:
     const PcmSound* decoded(const QString& file) {
         auto [it, added] = decoded_.try_emplace(file);
         if (added) it->second = DecodeWav(file);
@@ -238,13 +244,14 @@ private:
             player_ = std::make_unique<QMediaPlayer>();
             audio_ = std::make_unique<QAudioOutput>();
             player_->setAudioOutput(audio_.get());
-            connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this,
-                    [this](QMediaPlayer::MediaStatus status) {
-                        if (status == QMediaPlayer::InvalidMedia)
-                            sayOnce(player_->source().toLocalFile(), "not a sound it can play");
-                        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
-                            ended_();
-                    });
+            connect(
+                player_.get(), &QMediaPlayer::mediaStatusChanged, this,
+                [this](QMediaPlayer::MediaStatus status) {
+                    if (status == QMediaPlayer::InvalidMedia)
+                        sayOnce(player_->source().toLocalFile(), "not a sound it can play");
+                    if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
+                        ended_();
+                });
             connect(player_.get(), &QMediaPlayer::errorOccurred, this, [this] {
                 sayOnce(player_->source().toLocalFile(), player_->errorString());
                 ended_();
@@ -275,7 +282,7 @@ private:
 };
 
 class QtMovie : public MediaMovie {
-public:
+  public:
     QtMovie(const QString& file, std::function<QWidget*(const kalv::MovieBox&)> videoOf)
         : videoOf_(std::move(videoOf)) {
         player_.setAudioOutput(&audio_);
@@ -310,14 +317,14 @@ public:
                                                                  : player_.position();
     }
 
-private:
+  private:
     std::function<QWidget*(const kalv::MovieBox&)> videoOf_;
     QMediaPlayer player_;
     QAudioOutput audio_;
 };
 
 class QtMediaLayer : public MediaLayer {
-public:
+  public:
     // The framework starts on the thread that loads the module, and its watch for audio devices
     // joins that thread's event loop: the sound thread's, not the windows' one, which would
     // look at it on every tick.
@@ -338,7 +345,7 @@ public:
         return std::make_unique<QtMovie>(file, std::move(videoOf));
     }
 
-private:
+  private:
     PulseOutput pulse_;
 };
 
