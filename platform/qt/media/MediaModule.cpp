@@ -72,17 +72,22 @@ class PulseOutput {
         if (loop_ == nullptr) return;
         context_ =
             pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
+        if (context_ == nullptr) return;
         pa_context_set_state_callback(context_, &PulseOutput::Signal, loop_);
         if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
             pa_threaded_mainloop_start(loop_) < 0)
             return;
-        const Locked lock(loop_);
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(context_);
-            if (state == PA_CONTEXT_READY) ready_ = true;
-            if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
-            pa_threaded_mainloop_wait(loop_);
+        {
+            const Locked lock(loop_);
+            for (;;) {
+                const pa_context_state_t state = pa_context_get_state(context_);
+                if (state == PA_CONTEXT_READY) ready_ = true;
+                if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
+                pa_threaded_mainloop_wait(loop_);
+            }
         }
+        // Without a server its thread has nothing to do.
+        if (!ready_) pa_threaded_mainloop_stop(loop_);
     }
 
     bool ready() const { return ready_; }
@@ -112,6 +117,7 @@ class PulseOutput {
     }
 
     void stop() {
+        if (!ready_) return;
         const Locked lock(loop_);
         stopLocked();
     }
