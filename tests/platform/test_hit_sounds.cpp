@@ -170,7 +170,7 @@ class HitSounds : public testing::Test {
             QThread::msleep(50);
         }
         recorder_ = new Recorder;
-        if (!recorder_->start("hits.monitor")) problem_ = "the null sink cannot be recorded";
+        recording_ = recorder_->start("hits.monitor");
     }
 
     static void TearDownTestSuite() {
@@ -184,8 +184,10 @@ class HitSounds : public testing::Test {
         delete folder_;
     }
 
+    // Only a missing or broken server skips; a server that runs must be heard.
     void SetUp() override {
         if (!problem_.empty()) GTEST_SKIP() << problem_;
+        ASSERT_TRUE(recording_) << "the null sink's monitor cannot be recorded with parec";
     }
 
     // Plays the file and tells whether a sound started on the sink within a second; then waits
@@ -202,6 +204,7 @@ class HitSounds : public testing::Test {
     static inline QProcess* server_ = nullptr;
     static inline Recorder* recorder_ = nullptr;
     static inline std::string problem_;
+    static inline bool recording_ = false;
 };
 
 // A burst of hits, four of each of the encodings WAV files come in, each hit replacing the stream
