@@ -1,6 +1,7 @@
-// Sounds and movies through the desktop's media framework. They live in a module of their own
-// (kalv_media), loaded on the sound thread once the first window has painted or when first
-// needed: the framework and its libraries then hold up neither the start nor the first picture.
+// Sounds and movies: WAV sounds straight to the sound server, the rest through the desktop's media
+// framework. They live in a module of their own (kalv_media), loaded on the sound thread once the
+// first window has painted or when first needed: the framework, the sound server's client and
+// their libraries then hold up neither the start nor the first picture.
 #pragma once
 
 #include <QString>
@@ -17,7 +18,8 @@ namespace kalv::qt {
 class SoundChannel {
 public:
     virtual ~SoundChannel() = default;
-    // Replaces the sound that plays; a file that cannot play ends at once.
+    // Replaces the sound that plays; a file that cannot play ends at once and is named once on
+    // stderr.
     virtual void play(const QString& file) = 0;
     virtual void stop() = 0;
 };

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <memory>
+#include <optional>
+
+#include "qt/WavFile.h"
 
 namespace kalv::qt {
 
@@ -64,41 +65,10 @@ private:
 };
 
 int WavLengthMs(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::uintmax_t fileBytes = std::filesystem::file_size(file, error);
-    if (error) return -1;
-    std::ifstream in(file, std::ios::binary);
-    char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
-    const auto u32 = [](const char* p) {
-        return static_cast<std::uint32_t>(static_cast<std::uint8_t>(p[0])) |
-               static_cast<std::uint32_t>(static_cast<std::uint8_t>(p[1])) << 8 |
-               static_cast<std::uint32_t>(static_cast<std::uint8_t>(p[2])) << 16 |
-               static_cast<std::uint32_t>(static_cast<std::uint8_t>(p[3])) << 24;
-    };
-    std::uint32_t byteRate = 0;
-    // Chunks: an id, a little-endian size, the data padded to an even length.
-    for (int chunks = 0; chunks < 64; ++chunks) {
-        char head[8];
-        if (!in.read(head, 8)) return -1;
-        const std::uint32_t size = u32(head + 4);
-        if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
-            char fmt[16];
-            if (!in.read(fmt, 16)) return -1;
-            byteRate = u32(fmt + 8);
-            in.seekg(std::streamoff{size} - 16 + (size & 1), std::ios::cur);
-        } else if (std::memcmp(head, "data", 4) == 0) {
-            if (byteRate == 0) return -1;
-            // A cut-off file, or a header that claims more than follows, sounds only what is there.
-            const std::uint64_t start = static_cast<std::uint64_t>(in.tellg());
-            const std::uint64_t present = std::min<std::uint64_t>(
-                size, fileBytes - std::min<std::uint64_t>(start, fileBytes));
-            return static_cast<int>(std::min<std::uint64_t>(present * 1000 / byteRate, 1u << 30));
-        } else {
-            in.seekg(std::streamoff{size} + (size & 1), std::ios::cur);
-        }
-    }
-    return -1;
+    const std::optional<WavLayout> wav = ReadWavLayout(file);
+    if (!wav || wav->byteRate == 0) return -1;
+    return static_cast<int>(
+        std::min<std::uint64_t>(wav->dataBytes * 1000 / wav->byteRate, 1u << 30));
 }
 
 namespace {
@@ -116,8 +86,8 @@ QtSound::QtSound() : worker_(new SoundWorker(lastTicket_)) {
 QtSound::~QtSound() {
     thread_->quit();
     if (thread_->wait(QDeadlineTimer(static_cast<qint64>(kSoundThreadExitLimitMs)))) return;
-    // The media library can hang for good in a sound's teardown (a cut-off file in its sample
-    // cache): the thread and its sounds stay where they are, so that the program still ends.
+    // A media library can hang for good in a sound's teardown (one did on a cut-off file in its
+    // sample cache): the thread and its sounds stay where they are, so that the program still ends.
     std::fprintf(stderr, "%s: the sound thread did not end within %lu ms; leaving it behind\n",
                  program_invocation_short_name, kSoundThreadExitLimitMs);
     gSoundThreadLeftBehind = true;
@@ -130,7 +100,13 @@ QtSound::Started QtSound::Play(const std::filesystem::path& file) {
     const auto size = std::filesystem::file_size(file, error);
     if (error || size > kMaxSoundFileBytes) return {};
     MediaLayer* media = Media();
-    if (media == nullptr || !media->hasAudioOutput()) return {};
+    if (media == nullptr) return {};
+    if (!media->hasAudioOutput()) {
+        if (!silenceSaid_.exchange(true))
+            std::fprintf(stderr, "%s: no audio output: sounds are not played\n",
+                         program_invocation_short_name);
+        return {};
+    }
     const std::uint64_t ticket = ++lastTicket_;
     worker_->playing = ticket;
     const QString path = QString::fromStdString(file.string());

@@ -44,6 +44,7 @@ private:
     std::unique_ptr<QThread> thread_ = std::make_unique<QThread>();
     SoundWorker* worker_ = nullptr;
     std::atomic<std::uint64_t> lastTicket_{0};
+    std::atomic<bool> silenceSaid_{false};
     std::once_flag loadAsked_;
     std::promise<MediaLayer*> loaded_;
     std::shared_future<MediaLayer*> media_ = loaded_.get_future().share();
