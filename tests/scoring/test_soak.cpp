@@ -21,17 +21,6 @@ std::int64_t HeapInUse() {
 
 class Soak : public MainWindowTest {
   protected:
-    // Player 1 checks out with the ninth dart; player 2 throws single 1s.
-    void Play501() {
-        Start(game::G501, 2);
-        for (int r = 1; r <= 2; ++r) {
-            Throw({"T20", "T20", "T20"});
-            Change();
-            Throw({"S01", "S01", "S01"});
-            Change();
-        }
-        Throw({"T20", "T19", "D12"});
-    }
     // Player 1 closes every number in three turns.
     void PlayCricket() {
         Start(game::Cricket, 2);
@@ -73,7 +62,7 @@ TEST_F(Soak, HundredsOfGamesLeaveTheHeapFlatAfterWarmUp) {
     window->chkAwards.value = true;
 
     const std::vector<std::function<void()>> games = {
-        [this] { Play501(); }, [this] { PlayCricket(); }, [this] { PlayCountUp(); }};
+        [this] { PlayNineDarter(); }, [this] { PlayCricket(); }, [this] { PlayCountUp(); }};
     // Twenty entries fill a high-score list; each game's list is full well before this.
     constexpr int kWarmUp = 60;
     constexpr int kGames = 240;
