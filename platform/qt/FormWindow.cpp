@@ -17,11 +17,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTextBrowser>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "qt/DataViews.h"
 #include "qt/InputTime.h"
@@ -338,6 +341,35 @@ private:
     bool border_ = true;
     QColor fore_;
     QColor back_;
+};
+
+// The style keeps a button's look in the pixmap cache under its palette's key, and a palette
+// set anew gets a new key even with colours seen before: START blinking red at every turn filled
+// the cache with looks never drawn again. A button draws with the first palette of its colours.
+QPalette SharedPalette(const QPalette& palette) {
+    // A board has a few button colours; the oldest goes should a form keep making new ones.
+    constexpr std::size_t kMostPalettes = 32;
+    static std::vector<QPalette> shared;
+    for (const QPalette& p : shared) {
+        if (p == palette) return p;
+    }
+    if (shared.size() == kMostPalettes) shared.erase(shared.begin());
+    shared.push_back(palette);
+    return palette;
+}
+
+class ButtonWidget : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.palette = SharedPalette(option.palette);
+        p.drawControl(QStyle::CE_PushButton, option);
+    }
 };
 
 // A picture box: its image fitted into the box, then its display list drawn over it.
@@ -690,7 +722,7 @@ QWidget* FormWindow::makeWidget(kalv::Control& c, QWidget& canvas) {
             return label;
         }
         case kalv::ControlKind::Button: {
-            auto* button = new QPushButton(&canvas);
+            auto* button = new ButtonWidget(&canvas);
             connect(button, &QPushButton::clicked, this, [this, &c] { click(c); });
             return button;
         }

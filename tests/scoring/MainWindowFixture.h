@@ -52,6 +52,19 @@ protected:
         return w;
     }
 
+    // Two players of 501: player 1 checks out with the ninth dart, player 2 throws six single 1s.
+    frmMainWindow& PlayNineDarter() {
+        frmMainWindow& w = Start(game::G501, 2);
+        for (int r = 1; r <= 2; ++r) {
+            Throw({"T20", "T20", "T20"});
+            Change();
+            Throw({"S01", "S01", "S01"});
+            Change();
+        }
+        Throw({"T20", "T19", "D12"});
+        return w;
+    }
+
     // Darts through the game flow, each after the previous hit's hold has ended.
     void Throw(std::initializer_list<const char*> codes) {
         for (const char* code : codes) {

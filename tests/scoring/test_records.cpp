@@ -15,19 +15,10 @@ bool Has(const std::string& text, const std::string& part) {
 // The records' times are local: the tests read them in UTC.
 class Records : public RecordsTest {
   protected:
-    // Two players of 501: player 1 checks out with the ninth dart, player 2 throws six single 1s.
+    // The nine-darter in a new window, with the awards shown.
     frmMainWindow& PlayNineDarter(Settings settings = {}) {
-        frmMainWindow& w = Make(settings);
-        w.chkAwards.value = true;
-        Start(game::G501, 2);
-        for (int r = 1; r <= 2; ++r) {
-            Throw({"T20", "T20", "T20"});
-            Change();
-            Throw({"S01", "S01", "S01"});
-            Change();
-        }
-        Throw({"T20", "T19", "D12"});
-        return w;
+        Make(settings).chkAwards.value = true;
+        return MainWindowTest::PlayNineDarter();
     }
 
     void WriteSettings(const std::string& text) { folder.write("KALVENDO.ini", text); }
