@@ -25,7 +25,7 @@ namespace {
 // A WAV file's sound as the server takes it, decoded once and kept: a hit then starts without
 // reading or parsing anything.
 struct PcmSound {
-    pa_sample_spec spec{};
+    pa_sample_spec layout{};  // sample format, rate and channels, as the stream takes them
     QByteArray samples;
 };
 
@@ -36,25 +36,25 @@ std::optional<PcmSound> DecodeWav(const QString& file) {
     PcmSound sound;
     const int bits = wav->bitsPerSample;
     if (wav->formatTag == 1 && bits == 8) {
-        sound.spec.format = PA_SAMPLE_U8;
+        sound.layout.format = PA_SAMPLE_U8;
     } else if (wav->formatTag == 1 && bits == 16) {
-        sound.spec.format = PA_SAMPLE_S16LE;
+        sound.layout.format = PA_SAMPLE_S16LE;
     } else if (wav->formatTag == 1 && bits == 24) {
-        sound.spec.format = PA_SAMPLE_S24LE;
+        sound.layout.format = PA_SAMPLE_S24LE;
     } else if (wav->formatTag == 1 && bits == 32) {
-        sound.spec.format = PA_SAMPLE_S32LE;
+        sound.layout.format = PA_SAMPLE_S32LE;
     } else if (wav->formatTag == 3 && bits == 32) {
-        sound.spec.format = PA_SAMPLE_FLOAT32LE;
+        sound.layout.format = PA_SAMPLE_FLOAT32LE;
     } else {
         return std::nullopt;
     }
-    sound.spec.rate = wav->sampleRate;
-    sound.spec.channels = static_cast<std::uint8_t>(std::min<int>(wav->channels, 255));
-    if (wav->channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&sound.spec)) return std::nullopt;
+    sound.layout.rate = wav->sampleRate;
+    sound.layout.channels = static_cast<std::uint8_t>(std::min<int>(wav->channels, 255));
+    if (wav->channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&sound.layout)) return std::nullopt;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly) || !in.seek(static_cast<qint64>(wav->dataOffset)))
         return std::nullopt;
-    const auto frame = static_cast<qint64>(pa_frame_size(&sound.spec));
+    const auto frame = static_cast<qint64>(pa_frame_size(&sound.layout));
     const qint64 bytes = static_cast<qint64>(wav->dataBytes) / frame * frame;
     sound.samples = in.read(bytes);
     if (sound.samples.size() != bytes) return std::nullopt;
@@ -97,14 +97,14 @@ class PulseOutput {
     bool play(const PcmSound& sound, std::function<void()> ended) {
         const Locked lock(loop_);
         stopLocked();
-        pa_stream* stream = pa_stream_new(context_, "hit", &sound.spec, nullptr);
+        pa_stream* stream = pa_stream_new(context_, "hit", &sound.layout, nullptr);
         if (stream == nullptr) return false;
         playing_ = std::make_unique<Playing>(stream, sound.samples, std::move(ended));
         pa_stream_set_write_callback(stream, &PulseOutput::Writable, playing_.get());
         pa_stream_set_state_callback(stream, &PulseOutput::StateChanged, playing_.get());
         pa_buffer_attr attr;
         attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kStreamLatencyUs, &sound.spec));
+        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kStreamLatencyUs, &sound.layout));
         attr.prebuf = static_cast<std::uint32_t>(-1);
         attr.minreq = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(-1);
